@@ -1,0 +1,82 @@
+#pragma once
+// What the UI toolkit hands the renderer each frame: screen-space quads and text runs, in draw order.
+// Coordinates are pixels of the target with the origin at the bottom-left, y up.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Sprite;
+
+enum class UIFillMethod : uint8_t { None = 0, Horizontal, Vertical, Radial360 };
+enum class UIImageType : uint8_t { Simple = 0, Sliced, Filled };
+enum class TextAnchor : uint8_t {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+struct UIQuad {
+    Vector2 corners[4];              // bottom-left, top-left, top-right, bottom-right
+    const Sprite* sprite = nullptr;  // null: plain colour
+    Color color = Color::white();
+    UIImageType type = UIImageType::Simple;
+    UIFillMethod fillMethod = UIFillMethod::None;
+    float fillAmount = 1.0f;
+    int fillOrigin = 0;  // radial: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    float pixelsPerUnit = 1.0f;  // for sliced borders
+    Rect clip{0, 0, 0, 0};       // width 0: no clipping
+};
+
+struct UITextRun {
+    Vector2 corners[4];
+    std::string text;        // UTF-8
+    std::string font;        // family name; empty is the default
+    float fontSize = 36.0f;  // pixels
+    Color color = Color::white();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    bool wrap = true;
+    bool bestFit = false;
+    float minFontSize = 10.0f;
+    float lineSpacing = 1.0f;
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0.0f;
+    Rect clip{0, 0, 0, 0};
+};
+
+struct UIDrawCommand {
+    enum class Kind : uint8_t { Quad, Text } kind = Kind::Quad;
+    int index = 0;  // into quads or texts
+};
+
+struct UIDrawList {
+    std::vector<UIQuad> quads;
+    std::vector<UITextRun> texts;
+    std::vector<UIDrawCommand> commands;
+    int targetWidth = 0, targetHeight = 0;
+    void Clear() {
+        quads.clear();
+        texts.clear();
+        commands.clear();
+    }
+    void Add(UIQuad q) {
+        commands.push_back({UIDrawCommand::Kind::Quad, static_cast<int>(quads.size())});
+        quads.push_back(std::move(q));
+    }
+    void Add(UITextRun t) {
+        commands.push_back({UIDrawCommand::Kind::Text, static_cast<int>(texts.size())});
+        texts.push_back(std::move(t));
+    }
+};
+
+}  // namespace engine
