@@ -1,0 +1,116 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseU64(const std::string& s, uint64_t& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0 && w <= 8192 &&
+           h <= 8192;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "Usage: pitchdash [options]\n"
+           "  --help                 show this help\n"
+           "  --seed S               seed the game's randomness\n"
+           "  --data-dir DIR         keep the profile and caches in DIR\n"
+           "  --headless             run without a window\n"
+           "  --level N              start level N (1 is the first)\n"
+           "  --taps T1,T2,...       tap at these seconds after the level starts (headless)\n"
+           "  --report json          print the match's events as JSON (headless)\n"
+           "  --frames N             run N frames, then stop\n"
+           "  --screenshot FILE.png  render offscreen and write a PNG\n"
+           "  --size WxH             window or screenshot size (default 720x1280)\n"
+           "  --config-bundle FILE   hand the game a newer configuration bundle\n"
+           "  --print-profile        print the stored profile as JSON\n";
+}
+
+ParseResult ParseArguments(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--print-profile") {
+            o.printProfile = true;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || !ParseU64(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--level") {
+            if (!value(v) || !ParseInt(v, o.level) || o.level < 1)
+                return fail("--level needs a level number from 1");
+        } else if (a == "--taps") {
+            if (!value(v)) return fail("--taps needs a list of seconds, like 1.5,3");
+            std::string item;
+            std::istringstream in(v);
+            while (std::getline(in, item, ',')) {
+                float t = 0;
+                if (!ParseFloat(item, t) || t < 0)
+                    return fail("--taps: '" + item + "' is not a time in seconds");
+                o.taps.push_back(t);
+            }
+        } else if (a == "--report") {
+            if (!value(v) || v != "json") return fail("--report takes json");
+            o.report = v;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, o.frames) || o.frames < 0)
+                return fail("--frames needs a whole number");
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return fail("--size takes WxH, like 1080x1920");
+        } else if (a == "--config-bundle") {
+            if (!value(v) || v.empty()) return fail("--config-bundle needs a file");
+            o.configBundle = v;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Command line of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    std::string dataDir;  // empty: the default persistent data dir
+    int level = 0;        // 1-based as the player sees it; 0: none chosen
+    std::vector<float> taps;
+    std::string report;  // "json" or empty
+    int frames = 0;      // headless: frames to run (0: until the level ends)
+    std::string screenshot;
+    int width = 720, height = 1280;
+    std::string configBundle;
+    bool printProfile = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseArguments(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app
