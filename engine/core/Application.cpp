@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-ApplicationState& A() { return Runtime::Current().app; }
+ApplicationState& A() {
+    return Runtime::Current().app;
+}
 
 template <class F>
 void Broadcast(F&& f) {
@@ -63,31 +65,65 @@ void Application::Quit() {
     a.quitting = true;
 }
 
-void Application::PressBackKey() { A().backKey.Invoke(); }
-bool Application::isPaused() { return A().paused; }
-bool Application::isFocused() { return A().focused; }
-bool Application::isQuitting() { return A().quitting; }
-Event<bool>& Application::PauseChanged() { return A().pauseChanged; }
-Event<bool>& Application::FocusChanged() { return A().focusChanged; }
-Event<>& Application::Quitting() { return A().quitting_; }
-Event<>& Application::BackKeyPressed() { return A().backKey; }
-int Application::screenWidth() { return A().screenWidth; }
-int Application::screenHeight() { return A().screenHeight; }
+void Application::PressBackKey() {
+    A().backKey.Invoke();
+}
+bool Application::isPaused() {
+    return A().paused;
+}
+bool Application::isFocused() {
+    return A().focused;
+}
+bool Application::isQuitting() {
+    return A().quitting;
+}
+Event<bool>& Application::PauseChanged() {
+    return A().pauseChanged;
+}
+Event<bool>& Application::FocusChanged() {
+    return A().focusChanged;
+}
+Event<>& Application::Quitting() {
+    return A().quitting_;
+}
+Event<>& Application::BackKeyPressed() {
+    return A().backKey;
+}
+int Application::screenWidth() {
+    return A().screenWidth;
+}
+int Application::screenHeight() {
+    return A().screenHeight;
+}
 void Application::SetScreenSize(int width, int height) {
     A().screenWidth = width > 0 ? width : 1;
     A().screenHeight = height > 0 ? height : 1;
 }
-float Application::dpi() { return A().dpi; }
-void Application::SetDpi(float dpi) { A().dpi = dpi; }
-int Application::targetFrameRate() { return A().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+float Application::dpi() {
+    return A().dpi;
+}
+void Application::SetDpi(float dpi) {
+    A().dpi = dpi;
+}
+int Application::targetFrameRate() {
+    return A().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    A().targetFrameRate = fps;
+}
 std::string Application::systemLanguage() {
     auto& a = A();
     if (a.systemLanguage.empty()) a.systemLanguage = LanguageFromEnvironment();
     return a.systemLanguage;
 }
-void Application::SetSystemLanguage(std::string language) { A().systemLanguage = std::move(language); }
-bool Application::isHeadless() { return A().headless; }
-void Application::SetHeadless(bool headless) { A().headless = headless; }
+void Application::SetSystemLanguage(std::string language) {
+    A().systemLanguage = std::move(language);
+}
+bool Application::isHeadless() {
+    return A().headless;
+}
+void Application::SetHeadless(bool headless) {
+    A().headless = headless;
+}
 
 }  // namespace engine

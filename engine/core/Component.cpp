@@ -28,7 +28,9 @@ private:
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return _gameObject ? _gameObject->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool value) {
     if (_enabled == value || IsDestroyed()) return;
@@ -61,7 +63,8 @@ void Component::AddDisposable(std::function<void()> onDispose) {
 void Component::DisposeAll() {
     auto list = std::move(_disposables);
     _disposables.clear();
-    for (auto& d : list) d->Dispose();
+    for (auto& d : list)
+        d->Dispose();
 }
 
 std::string Component::TypeName() const {

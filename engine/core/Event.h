@@ -34,11 +34,13 @@ public:
     }
     size_t size() const {
         size_t n = 0;
-        for (auto& e : _handlers) n += e.id != 0;
+        for (auto& e : _handlers)
+            n += e.id != 0;
         return n;
     }
     void Clear() {
-        for (auto& e : _handlers) e.id = 0;
+        for (auto& e : _handlers)
+            e.id = 0;
         if (_depth == 0) Compact();
     }
 

@@ -93,7 +93,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 
 void GameObject::MoveToScene(Scene* scene) {
     _scene = scene;
-    for (Transform* ch : _transform->_children) ch->gameObject()->MoveToScene(scene);
+    for (Transform* ch : _transform->_children)
+        ch->gameObject()->MoveToScene(scene);
 }
 
 void GameObject::DontDestroyOnLoad() {

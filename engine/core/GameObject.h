@@ -73,7 +73,8 @@ constexpr uint8_t CallbacksOf() {
     uint8_t f = kNoCallbacks;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) f |= kUpdateCallback;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) f |= kLateUpdateCallback;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) f |= kFixedUpdateCallback;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        f |= kFixedUpdateCallback;
     return f;
 }
 }  // namespace detail
@@ -118,7 +119,8 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
     GetComponents<T>(out);
-    for (Transform* child : _transform->children()) child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : _transform->children())
+        child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

@@ -56,8 +56,12 @@ void Log::RemoveSink(int handle) {
     }
 }
 
-void Log::SetStderr(bool enabled) { State().useStderr = enabled; }
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderr(bool enabled) {
+    State().useStderr = enabled;
+}
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
 
 CapturingLogSink::CapturingLogSink() {
     _handle = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -65,11 +69,14 @@ CapturingLogSink::CapturingLogSink() {
     });
 }
 
-CapturingLogSink::~CapturingLogSink() { Log::RemoveSink(_handle); }
+CapturingLogSink::~CapturingLogSink() {
+    Log::RemoveSink(_handle);
+}
 
 size_t CapturingLogSink::Count(LogLevel level) const {
     size_t n = 0;
-    for (auto& l : _lines) n += l.Level == level ? 1 : 0;
+    for (auto& l : _lines)
+        n += l.Level == level ? 1 : 0;
     return n;
 }
 

@@ -113,12 +113,14 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float theta = std::acos(std::min(d, 1.0f));
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .normalized();
 }
 
@@ -181,7 +183,8 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
     Mat3 a = ToMat3(q);
     Matrix4x4 r;
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) r.m[col][row] = a.m[row][col];
+        for (int col = 0; col < 3; ++col)
+            r.m[col][row] = a.m[row][col];
     return r;
 }
 
@@ -190,7 +193,8 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
     Matrix4x4 r;
     float sc[3] = {s.x, s.y, s.z};
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) r.m[col][row] = a.m[row][col] * sc[col];
+        for (int col = 0; col < 3; ++col)
+            r.m[col][row] = a.m[row][col] * sc[col];
     r.m[3][0] = t.x;
     r.m[3][1] = t.y;
     r.m[3][2] = t.z;
@@ -225,7 +229,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k][row] * b.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                s += m[k][row] * b.m[c][k];
             r.m[c][row] = s;
         }
     return r;
@@ -295,7 +300,8 @@ Matrix4x4 Matrix4x4::inverse() const {
     if (det == 0.0f) return r;
     float id = 1.0f / det;
     float* o = &r.m[0][0];
-    for (int i = 0; i < 16; ++i) o[i] = inv[i] * id;
+    for (int i = 0; i < 16; ++i)
+        o[i] = inv[i] * id;
     return r;
 }
 

@@ -17,6 +17,8 @@ Object::~Object() {
     _token->Release();
 }
 
-void Object::MarkDestroyed() { _destroyed = true; }
+void Object::MarkDestroyed() {
+    _destroyed = true;
+}
 
 }  // namespace engine

@@ -116,6 +116,8 @@ private:
 };
 
 // True for a pointer that is set and not destroyed.
-inline bool IsAlive(const Object* o) { return o && !o->IsDestroyed(); }
+inline bool IsAlive(const Object* o) {
+    return o && !o->IsDestroyed();
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -36,9 +38,13 @@ uint32_t RandomSource::NextU32() {
     return result;
 }
 
-float RandomSource::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
+float RandomSource::Value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int RandomSource::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -51,15 +57,28 @@ std::string RandomSource::Guid() {
     b = (b & 0xFFFF0FFFu) | 0x00004000u;
     c = (c & 0x3FFFFFFFu) | 0x80000000u;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%04x%08x", a, b >> 16, b & 0xFFFFu, c >> 16, c & 0xFFFFu, d);
+    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%04x%08x", a, b >> 16, b & 0xFFFFu, c >> 16,
+                  c & 0xFFFFu, d);
     return buf;
 }
 
-RandomSource& Random::Source() { return Runtime::Current().random; }
-void Random::InitState(uint64_t seed) { Source().Seed(seed); }
-float Random::value() { return Source().Value(); }
-float Random::Range(float min, float max) { return Source().Range(min, max); }
-int Random::Range(int min, int maxExclusive) { return Source().Range(min, maxExclusive); }
-std::string Random::Guid() { return Source().Guid(); }
+RandomSource& Random::Source() {
+    return Runtime::Current().random;
+}
+void Random::InitState(uint64_t seed) {
+    Source().Seed(seed);
+}
+float Random::value() {
+    return Source().Value();
+}
+float Random::Range(float min, float max) {
+    return Source().Range(min, max);
+}
+int Random::Range(int min, int maxExclusive) {
+    return Source().Range(min, maxExclusive);
+}
+std::string Random::Guid() {
+    return Source().Guid();
+}
 
 }  // namespace engine

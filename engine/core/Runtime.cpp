@@ -28,11 +28,13 @@ Runtime::~Runtime() {
     std::vector<Scene*> loaded = SceneManager::LoadedScenes();
     for (Scene* s : loaded) {
         std::vector<GameObject*> roots = s->rootObjects();
-        for (GameObject* go : roots) DestroyObject(go);
+        for (GameObject* go : roots)
+            DestroyObject(go);
     }
     FreePending();
     scenes.reset();
-    while (!_states.empty()) _states.pop_back();
+    while (!_states.empty())
+        _states.pop_back();
     _stateIndex.clear();
     s_current = _previous;
 }
@@ -50,8 +52,8 @@ int Runtime::AddHook(FramePhase phase, int order, std::function<void()> fn) {
     int id = _nextHookId++;
     auto& list = _hooks[static_cast<int>(phase)];
     Hook h{id, order, std::move(fn)};
-    auto pos = std::upper_bound(list.begin(), list.end(), order,
-                                [](int o, const Hook& e) { return o < e.order; });
+    auto pos =
+        std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& e) { return o < e.order; });
     list.insert(pos, std::move(h));
     return id;
 }
@@ -86,7 +88,8 @@ void Runtime::RunPhase(FramePhase phase) {
         fn();
     }
     if (_hooksDirty) {
-        for (auto& l : _hooks) std::erase_if(l, [](const Hook& h) { return h.id == 0; });
+        for (auto& l : _hooks)
+            std::erase_if(l, [](const Hook& h) { return h.id == 0; });
         _hooksDirty = false;
     }
 }
@@ -98,7 +101,8 @@ void Runtime::Tick(float unscaledDt) {
         _startedUp = true;
         auto hooks = std::move(_startupHooks);
         _startupHooks.clear();
-        for (auto& h : hooks) h.second();
+        for (auto& h : hooks)
+            h.second();
     }
 
     TimeState& t = time;
@@ -144,7 +148,8 @@ void Runtime::Tick(float unscaledDt) {
 }
 
 void Runtime::Run(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) Tick(dt);
+    for (int i = 0; i < frames; ++i)
+        Tick(dt);
 }
 
 void Runtime::RunStarts() {
@@ -250,14 +255,17 @@ void Runtime::Deactivate(Component* c) {
     c->OnDisable();
 }
 
-void Runtime::BeginBuild() { ++_buildDepth; }
+void Runtime::BeginBuild() {
+    ++_buildDepth;
+}
 
 void Runtime::EndBuild() {
     if (_buildDepth <= 0) return;
     if (--_buildDepth > 0) return;
     std::vector<GameObject*> queue;
     queue.swap(_buildQueue);
-    for (GameObject* go : queue) go->_pendingBuild = false;
+    for (GameObject* go : queue)
+        go->_pendingBuild = false;
     for (GameObject* go : queue) {
         if (go->IsDestroyed() || !go->_activeInHierarchy) continue;
         for (size_t i = 0; i < go->_components.size(); ++i) {
@@ -287,10 +295,12 @@ void Runtime::DestroyObject(GameObject* go) {
         stack.pop_back();
         if (g->IsDestroyed()) continue;
         subtree.push_back(g);
-        for (Transform* ch : g->_transform->_children) stack.push_back(ch->gameObject());
+        for (Transform* ch : g->_transform->_children)
+            stack.push_back(ch->gameObject());
     }
     for (GameObject* g : subtree)
-        for (auto& c : g->_components) Deactivate(c.get());
+        for (auto& c : g->_components)
+            Deactivate(c.get());
     for (GameObject* g : subtree) {
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();

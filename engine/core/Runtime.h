@@ -23,18 +23,18 @@ class Template;
 
 // The frame, in order. Hooks of the Fixed* phases run once per fixed step.
 enum class FramePhase {
-    Events,         // platform events: pointer, keys, focus, pause, quit
-    FixedEarly,     // fixed micro-routines (the dispatcher's fixed pass)
-    FixedUpdate,    // components' FixedUpdate (engine-run)
-    FixedPhysics,   // physics step, then trigger-enter events
-    FixedLate,      // routines waiting for the fixed step
-    UpdateEarly,    // per-frame micro-routines (the dispatcher's update pass)
-    Update,         // components' Update (engine-run)
-    UpdateLate,     // routines due, then tweens
-    LateEarly,      // the dispatcher's late pass
-    LateUpdate,     // components' LateUpdate (engine-run)
+    Events,        // platform events: pointer, keys, focus, pause, quit
+    FixedEarly,    // fixed micro-routines (the dispatcher's fixed pass)
+    FixedUpdate,   // components' FixedUpdate (engine-run)
+    FixedPhysics,  // physics step, then trigger-enter events
+    FixedLate,     // routines waiting for the fixed step
+    UpdateEarly,   // per-frame micro-routines (the dispatcher's update pass)
+    Update,        // components' Update (engine-run)
+    UpdateLate,    // routines due, then tweens
+    LateEarly,     // the dispatcher's late pass
+    LateUpdate,    // components' LateUpdate (engine-run)
     Render,
-    EndOfFrame,     // end-of-frame routines; deferred freeing follows
+    EndOfFrame,  // end-of-frame routines; deferred freeing follows
     Count
 };
 

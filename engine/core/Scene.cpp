@@ -9,18 +9,26 @@
 
 namespace engine {
 namespace {
-Runtime::SceneState& S() { return *Runtime::Current().scenes; }
+Runtime::SceneState& S() {
+    return *Runtime::Current().scenes;
+}
 }  // namespace
 
 void Scene::AddRoot(GameObject* go) {
     if (std::find(_roots.begin(), _roots.end(), go) == _roots.end()) _roots.push_back(go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { _roots.erase(std::remove(_roots.begin(), _roots.end(), go), _roots.end()); }
+void Scene::RemoveRoot(GameObject* go) {
+    _roots.erase(std::remove(_roots.begin(), _roots.end(), go), _roots.end());
+}
 
-void SceneManager::SetBuildList(std::vector<SceneDefinition> scenes) { S().buildList = std::move(scenes); }
+void SceneManager::SetBuildList(std::vector<SceneDefinition> scenes) {
+    S().buildList = std::move(scenes);
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(S().buildList.size());
+}
 
 Scene* SceneManager::GetActiveScene() {
     auto& s = S();
@@ -49,7 +57,8 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     Runtime* rt = Runtime::CurrentOrNull();
     if (!rt || !rt->scenes) return out;
     auto& s = *rt->scenes;
-    for (auto& sc : s.loaded) out.push_back(sc.get());
+    for (auto& sc : s.loaded)
+        out.push_back(sc.get());
     if (s.dontDestroy) out.push_back(s.dontDestroy.get());
     return out;
 }
@@ -67,7 +76,8 @@ void SceneManager::LoadScene(int index) {
     s.active = nullptr;
     for (auto& sc : old) {
         std::vector<GameObject*> roots = sc->_roots;
-        for (GameObject* go : roots) Destroy(go);
+        for (GameObject* go : roots)
+            Destroy(go);
         sc->_loaded = false;
     }
     auto scene = std::make_unique<Scene>();
@@ -78,7 +88,8 @@ void SceneManager::LoadScene(int index) {
     s.loaded.push_back(std::move(scene));
     s.active = raw;
     // Old scenes are kept until the end of the frame: destroyed objects still point at them.
-    for (auto& sc : old) s.unloaded.push_back(std::move(sc));
+    for (auto& sc : old)
+        s.unloaded.push_back(std::move(sc));
     rt.BeginBuild();
     auto build = s.buildList[static_cast<size_t>(index)].build;
     if (build) build(*raw);
@@ -93,7 +104,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
     return op;
 }
 
-void SceneManager::SetAsyncLoadFrames(int frames) { S().asyncLoadFrames = std::max(1, frames); }
+void SceneManager::SetAsyncLoadFrames(int frames) {
+    S().asyncLoadFrames = std::max(1, frames);
+}
 
 void SceneManager::Tick() {
     auto& s = S();
@@ -107,8 +120,8 @@ void SceneManager::Tick() {
             --op->_framesLeft;
             op->_progress = op->_framesLeft == 0
                                 ? AsyncOperation::kHeldProgress
-                                : AsyncOperation::kHeldProgress * static_cast<float>(total - op->_framesLeft) /
-                                      static_cast<float>(total);
+                                : AsyncOperation::kHeldProgress *
+                                      static_cast<float>(total - op->_framesLeft) / static_cast<float>(total);
             continue;
         }
         if (op->_allowActivation) {

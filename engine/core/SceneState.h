@@ -14,7 +14,7 @@ class Component;
 
 struct Runtime::SceneState {
     std::vector<SceneDefinition> buildList;
-    std::vector<std::unique_ptr<Scene>> loaded;  // load order
+    std::vector<std::unique_ptr<Scene>> loaded;    // load order
     std::vector<std::unique_ptr<Scene>> unloaded;  // freed at the next frame
     std::unique_ptr<Scene> dontDestroy;
     Scene* active = nullptr;

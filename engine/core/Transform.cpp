@@ -13,7 +13,8 @@ void Transform::Invalidate() {
     // A clean child always has clean ancestors, so a dirty transform has only dirty descendants.
     if (_worldDirty) return;
     _worldDirty = true;
-    for (Transform* c : _children) c->Invalidate();
+    for (Transform* c : _children)
+        c->Invalidate();
 }
 
 void Transform::UpdateWorld() const {
@@ -46,7 +47,8 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = _localScale;
-    for (Transform* p = _parent; p; p = p->_parent) s = Vector3::Scale(s, p->_localScale);
+    for (Transform* p = _parent; p; p = p->_parent)
+        s = Vector3::Scale(s, p->_localScale);
     return s;
 }
 
@@ -152,7 +154,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return t;
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Texture2D {
-  public:
+public:
     Texture2D(int width, int height, std::string name = "");
     int width() const { return _width; }
     int height() const { return _height; }
@@ -31,7 +31,7 @@ class Texture2D {
     uint32_t gpuHandle = 0;
     uint32_t gpuVersion = 0;
 
-  private:
+private:
     int _width, _height;
     std::string _name;
     std::vector<uint8_t> _pixels;

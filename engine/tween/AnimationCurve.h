@@ -13,7 +13,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-  public:
+public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
@@ -28,7 +28,7 @@ class AnimationCurve {
     int length() const { return static_cast<int>(_keys.size()); }
     void AddKey(Keyframe k);
 
-  private:
+private:
     std::vector<Keyframe> _keys;  // sorted by time
 };
 

@@ -38,7 +38,8 @@ TEST(Math, RotationsTurnTheWayTheGameExpects) {
 
 TEST(Math, EulerAppliesZThenXThenY) {
     Quaternion composed = Quaternion::Euler(30, 40, 50);
-    Quaternion manual = Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
+    Quaternion manual = Quaternion::AngleAxis(40, Vector3::up()) *
+                        Quaternion::AngleAxis(30, Vector3::right()) *
                         Quaternion::AngleAxis(50, Vector3::forward());
     ExpectNear(composed * Vector3(1, 2, 3), manual * Vector3(1, 2, 3));
     ExpectNear(composed.eulerAngles(), Vector3(30, 40, 50), 1e-2f);
@@ -70,7 +71,8 @@ TEST(Math, ScalarHelpers) {
 TEST(Math, SlerpAndAngle) {
     Quaternion a = Quaternion::identity(), b = Quaternion::Euler(0, 90, 0);
     EXPECT_NEAR(Quaternion::Angle(a, b), 90.0f, 1e-3f);
-    ExpectNear(Quaternion::Slerp(a, b, 0.5f) * Vector3::forward(), Quaternion::Euler(0, 45, 0) * Vector3::forward());
+    ExpectNear(Quaternion::Slerp(a, b, 0.5f) * Vector3::forward(),
+               Quaternion::Euler(0, 45, 0) * Vector3::forward());
     // The factor is clamped.
     ExpectNear(Quaternion::Slerp(a, b, 2.0f) * Vector3::forward(), Vector3::right());
 }

@@ -78,8 +78,8 @@ TEST_F(ObjectTest, BuildAwakensEverythingBeforeAnyStart) {
     // Tags are set after AddComponent, so Awake must not have run inside the builder.
     Instantiate(t);
     Runtime::Current().Tick(0.016f);
-    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
-                                      "a.Update", "b.Update"};
+    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",
+                                      "a.Start", "b.Start",    "a.Update", "b.Update"};
     EXPECT_EQ(calls, expected);
 }
 
@@ -185,7 +185,8 @@ TEST_F(ObjectTest, ScenesAndObjectsThatSurviveALoad) {
     Ref<GameObject> keep = keeper;
     auto op = SceneManager::LoadSceneAsync(1);
     op->SetAllowSceneActivation(false);
-    for (int i = 0; i < 10; ++i) Runtime::Current().Tick(0.016f);
+    for (int i = 0; i < 10; ++i)
+        Runtime::Current().Tick(0.016f);
     EXPECT_EQ(op->progress(), AsyncOperation::kHeldProgress);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(built, 0);
