@@ -1,0 +1,34 @@
+#pragma once
+// Read-only data shipped with the game, found by a path relative to the assets folder. Searched in
+// order: $PD_RESOURCE_DIR, <exe dir>/assets, <exe dir>/../share/pitchdash/assets, and the source
+// tree's assets/ (so a build-tree binary runs without installing).
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/IoResult.h"
+
+namespace engine {
+
+class Resources {
+public:
+    static constexpr std::size_t DefaultMaxBytes = 64u << 20;
+
+    // The first existing file for `relativePath`; none for a missing file and for a path that is
+    // absolute or climbs out with "..".
+    static std::optional<std::filesystem::path> Find(std::string_view relativePath);
+    static IoResult<std::string> ReadText(std::string_view relativePath,
+                                          std::size_t maxBytes = DefaultMaxBytes);
+    static IoResult<std::vector<std::uint8_t>> ReadBytes(std::string_view relativePath,
+                                                         std::size_t maxBytes = DefaultMaxBytes);
+
+    // The folders searched, in order (the ones that exist).
+    static std::vector<std::filesystem::path> SearchRoots();
+    static bool IsSafeRelativePath(std::string_view relativePath);
+};
+
+}  // namespace engine
