@@ -45,6 +45,6 @@ function(pd_tests name)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} pd_testsupport GTest::gtest GTest::gmock)
   pd_target_defaults(test_${name})
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;PD_SOURCE_DIR=${CMAKE_SOURCE_DIR};PD_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # The test environment (SDL drivers, source and build dirs) is set by tests/support/TestMain.cpp.
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
 endfunction()

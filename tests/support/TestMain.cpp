@@ -1,6 +1,7 @@
 // Every test runs in a fresh runtime, so no test can depend on another.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,11 @@ class FreshRuntime : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Headless by default: no audio device, no X server. A caller's own setting wins.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("PD_SOURCE_DIR", PD_SOURCE_DIR, 0);
+    setenv("PD_BINARY_DIR", PD_BINARY_DIR, 0);
     testing::InitGoogleTest(&argc, argv);
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshRuntime);
