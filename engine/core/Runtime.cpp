@@ -50,12 +50,21 @@ Runtime& Runtime::Current() {
 
 int Runtime::AddHook(FramePhase phase, int order, std::function<void()> fn) {
     int id = _nextHookId++;
-    auto& list = _hooks[static_cast<int>(phase)];
     Hook h{id, order, std::move(fn)};
-    auto pos =
-        std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& e) { return o < e.order; });
-    list.insert(pos, std::move(h));
+    // A hook added while a phase runs joins after the phase, so no walk sees its list change.
+    if (_phaseDepth > 0) {
+        _pendingHooks.push_back({phase, std::move(h)});
+        return id;
+    }
+    InsertHook(phase, std::move(h));
     return id;
+}
+
+void Runtime::InsertHook(FramePhase phase, Hook h) {
+    auto& list = _hooks[static_cast<int>(phase)];
+    auto pos =
+        std::upper_bound(list.begin(), list.end(), h.order, [](int o, const Hook& e) { return o < e.order; });
+    list.insert(pos, std::move(h));
 }
 
 void Runtime::RemoveHook(int id) {
@@ -66,6 +75,8 @@ void Runtime::RemoveHook(int id) {
                 _hooksDirty = true;
             }
     }
+    for (auto& p : _pendingHooks)
+        if (p.second.id == id) p.second.id = 0;
 }
 
 void Runtime::AddStartupHook(int order, std::function<void()> fn) {
@@ -80,17 +91,23 @@ void Runtime::AddStartupHook(int order, std::function<void()> fn) {
 
 void Runtime::RunPhase(FramePhase phase) {
     auto& list = _hooks[static_cast<int>(phase)];
-    // Hooks added during the phase wait for the next one.
-    size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-        if (list[i].id == 0) continue;
-        auto fn = list[i].fn;
-        fn();
+    ++_phaseDepth;
+    for (size_t i = 0; i < list.size(); ++i) {
+        // The list cannot change during the walk: additions wait, removals only mark.
+        if (list[i].id != 0) list[i].fn();
     }
+    --_phaseDepth;
+    if (_phaseDepth > 0) return;
     if (_hooksDirty) {
         for (auto& l : _hooks)
             std::erase_if(l, [](const Hook& h) { return h.id == 0; });
         _hooksDirty = false;
+    }
+    if (!_pendingHooks.empty()) {
+        auto pending = std::move(_pendingHooks);
+        _pendingHooks.clear();
+        for (auto& p : pending)
+            if (p.second.id != 0) InsertHook(p.first, std::move(p.second));
     }
 }
 

@@ -156,7 +156,10 @@ private:
     std::vector<std::unique_ptr<StateBase>> _states;
     std::unordered_map<std::type_index, size_t> _stateIndex;
 
+    void InsertHook(FramePhase phase, Hook h);
     std::vector<Hook> _hooks[static_cast<int>(FramePhase::Count)];
+    std::vector<std::pair<FramePhase, Hook>> _pendingHooks;
+    int _phaseDepth = 0;
     int _nextHookId = 1;
     bool _hooksDirty = false;
     std::vector<std::pair<int, std::function<void()>>> _startupHooks;

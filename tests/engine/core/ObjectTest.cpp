@@ -245,3 +245,23 @@ TEST(RandomTest, SeededSourcesRepeat) {
     EXPECT_EQ(a.Range(5, 5), 5);
     EXPECT_EQ(a.Guid().size(), 36u);
 }
+
+TEST(HookTest, HooksAddedOrRemovedDuringAPhaseWaitForTheNextFrame) {
+    Runtime& rt = Runtime::Current();
+    std::vector<std::string> order;
+    int late = -1;
+    rt.AddHook(FramePhase::Update, 10, [&] {
+        order.push_back("b");
+        if (late < 0) late = rt.AddHook(FramePhase::Update, 0, [&] { order.push_back("new"); });
+    });
+    int removed = rt.AddHook(FramePhase::Update, 20, [&] { order.push_back("c"); });
+    rt.AddHook(FramePhase::Update, 5, [&] {
+        order.push_back("a");
+        rt.RemoveHook(removed);
+    });
+    rt.Tick(0.016f);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+    order.clear();
+    rt.Tick(0.016f);
+    EXPECT_EQ(order, (std::vector<std::string>{"new", "a", "b"}));
+}
