@@ -2,11 +2,43 @@
 
 #include <algorithm>
 
+#include "engine/render/GpuResource.h"
+
 namespace engine {
 
 Texture2D::Texture2D(int width, int height, std::string name)
     : _width(std::max(1, width)), _height(std::max(1, height)), _name(std::move(name)) {
     _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 255);
+}
+
+Texture2D::Texture2D(const Texture2D& other)
+    : linearFilter(other.linearFilter),
+      repeat(other.repeat),
+      mipmaps(other.mipmaps),
+      _width(other._width),
+      _height(other._height),
+      _name(other._name),
+      _pixels(other._pixels) {}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+    if (this == &other) return *this;
+    _width = other._width;
+    _height = other._height;
+    _name = other._name;
+    _pixels = other._pixels;
+    linearFilter = other.linearFilter;
+    repeat = other.repeat;
+    mipmaps = other.mipmaps;
+    MarkChanged();
+    return *this;
+}
+
+Texture2D::~Texture2D() {
+    if (gpuOwner == 0) return;
+    GpuHandles h;
+    h.a = gpuHandle;
+    h.owner = gpuOwner;
+    GpuResources::Release(GpuResourceKind::Texture, h);
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {

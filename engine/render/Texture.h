@@ -1,6 +1,7 @@
 #pragma once
 // Textures and sprites as data. The GL backend uploads a texture when it first draws it (and again
-// when its version changes); the null backend never does.
+// when its version changes); the null backend never does. Texture coordinates have v = 0 at the
+// bottom row of the image (the last row of pixels()), as meshes and raw-image uv rects expect.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,9 +11,15 @@
 
 namespace engine {
 
+class RenderTexture;
+
 class Texture2D {
 public:
     Texture2D(int width, int height, std::string name = "");
+    // Copies the pixels and settings, never the backend's handles.
+    Texture2D(const Texture2D& other);
+    Texture2D& operator=(const Texture2D& other);
+    ~Texture2D();
     int width() const { return _width; }
     int height() const { return _height; }
     const std::string& name() const { return _name; }
@@ -27,9 +34,15 @@ public:
     uint32_t version() const { return _version; }
     bool linearFilter = true;
     bool repeat = false;
-    // Backend handle, owned by the backend.
+    // Smaller copies for minification (off for textures rewritten often, such as glyph pages).
+    bool mipmaps = true;
+    // Backend handle, owned by the backend that made it (gpuOwner, see GpuResource.h).
     uint32_t gpuHandle = 0;
     uint32_t gpuVersion = 0;
+    uint32_t gpuOwner = 0;
+    // Set when this texture stands for a render target's colour: the backend binds the target's
+    // storage instead of uploading pixels() (which hold the last readback).
+    RenderTexture* renderTarget = nullptr;
 
 private:
     int _width, _height;

@@ -9,6 +9,8 @@
 namespace engine {
 
 struct Sprite;
+class Texture2D;
+class Material;
 
 enum class UIFillMethod : uint8_t { None = 0, Horizontal, Vertical, Radial360 };
 enum class UIImageType : uint8_t { Simple = 0, Sliced, Filled };
@@ -33,8 +35,11 @@ struct UIQuad {
     float fillAmount = 1.0f;
     int fillOrigin = 0;  // radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
-    float pixelsPerUnit = 1.0f;  // for sliced borders
-    Rect clip{0, 0, 0, 0};       // width 0: no clipping
+    float pixelsPerUnit = 1.0f;          // for sliced borders
+    Rect clip{0, 0, 0, 0};               // width 0: no clipping
+    const Texture2D* texture = nullptr;  // raw images (sprite null): the texture through uvRect
+    Rect uvRect{0, 0, 1, 1};             // normalized, origin bottom-left
+    const Material* material = nullptr;  // null: the default UI material
 };
 
 struct UITextRun {

@@ -1,0 +1,56 @@
+#pragma once
+// Turns the UI toolkit's quads into triangles: simple, nine-sliced and filled images (horizontal,
+// vertical and radial 360) with per-vertex clipping. Coordinates stay in the draw list's space; the
+// backend maps them to the screen or, for world-space canvases, through the canvas's matrix.
+// Consecutive quads that can share textures go into one batch (one draw call).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/UIDrawList.h"
+
+namespace engine {
+
+class Texture2D;
+class Material;
+
+struct UIVertex {
+    enum Mode : uint8_t { Textured = 0, Glyph = 1, Solid = 2 };
+    Vector2 position;
+    Vector2 uv;
+    uint32_t color = 0xffffffffu;  // RGBA8
+    Vector4 clip;                  // xMin, yMin, xMax, yMax in list space
+    float mode = Textured;
+};
+
+struct UIBatch {
+    const Texture2D* texture = nullptr;   // sprites and raw images
+    const Texture2D* fontPage = nullptr;  // glyph atlas page
+    const Material* material = nullptr;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class UIMesh {
+public:
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UIBatch> batches;
+
+    void Clear();
+    // Makes the current batch one that can draw with these (null: not needed); starts a new one
+    // when the current cannot.
+    void Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material);
+    uint32_t AddVertex(const UIVertex& v) {
+        vertices.push_back(v);
+        return static_cast<uint32_t>(vertices.size() - 1);
+    }
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+};
+
+// No-clip value for UIVertex::clip.
+Vector4 UIClipOf(const Rect& clip);
+// Appends one quad; nothing for fully transparent colours or an empty fill.
+void AppendUIQuad(const UIQuad& quad, UIMesh& mesh);
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/UIDrawList.h"
+
+// Counts heap allocations while armed, so the test can show a warm frame allocates nothing.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<int> g_allocations{0};
+}  // namespace
+void* operator new(std::size_t n) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+class DrawListTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Application::SetScreenSize(1080, 1920);
+        auto* go = GameObject::Create("cam");
+        go->transform()->SetPosition({0, 10, -10});
+        go->transform()->LookAt({0, 0, 10});
+        cam = go->AddComponent<Camera>();
+        cam->SetTaggedMain(true);
+        RenderQueue::Get().SetBackend(&backend);
+    }
+    void TearDown() override { RenderQueue::Get().SetBackend(nullptr); }
+    MeshRenderer* Add(Vector3 pos, std::shared_ptr<Material> m, std::shared_ptr<Mesh> mesh = nullptr) {
+        auto* go = GameObject::Create("r");
+        go->transform()->SetPosition(pos);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh ? mesh : MeshBuilder::Primitive(PrimitiveType::Cube));
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    }
+    const FrameDrawList& Frame() {
+        Runtime::Current().Tick(1.0f / 60.0f);
+        return RenderQueue::Get().lastFrame();
+    }
+    NullRenderBackend backend;
+    Camera* cam = nullptr;
+};
+}  // namespace
+
+TEST_F(DrawListTest, SameMeshAndMaterialIsOneInstancedDraw) {
+    auto fan = Material::Create("Standard", "Fan");
+    MaterialPropertyBlock colours[3];
+    colours[0].SetColor(ShaderIds::Color, Color::red());
+    colours[1].SetColor(ShaderIds::Color, Color::green());
+    colours[2].SetColor(ShaderIds::Color, Color::blue());
+    for (int i = 0; i < 60; ++i)
+        Add({static_cast<float>(i % 10) - 5.0f, 0, 10.0f + static_cast<float>(i / 10)}, fan)
+            ->SetPropertyBlock(colours[i % 3]);
+    const FrameDrawList& f = Frame();
+    ASSERT_EQ(f.passes.size(), 1u);
+    EXPECT_EQ(f.passes[0].opaqueCount, 1u) << "the colour travels per instance";
+    EXPECT_EQ(f.batches[f.passes[0].opaqueFirst].count, 60u);
+    int reds = 0;
+    for (uint32_t k = 0; k < 60; ++k)
+        reds += f.items[f.order[k]].tint == Color::red();
+    EXPECT_EQ(reds, 20);
+    EXPECT_EQ(backend.last().drawCalls, 1);
+    EXPECT_EQ(backend.last().instances, 60);
+}
+
+TEST_F(DrawListTest, BatchesSplitOnWhatTheyCannotShare) {
+    auto a = Material::Create("Standard", "A"), b = Material::Create("Standard", "B");
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    MaterialPropertyBlock textured;
+    textured.SetTexture(ShaderIds::MainTex, tex);
+    Add({0, 0, 10}, a);
+    Add({1, 0, 10}, a);
+    Add({2, 0, 10}, b);                                                      // other material
+    Add({3, 0, 10}, a, MeshBuilder::Primitive(PrimitiveType::Sphere));       // other mesh
+    Add({4, 0, 10}, a)->SetPropertyBlock(textured);                          // other texture
+    Add({5, 0, 10}, a)->transform()->SetLocalScale({-1, 1, 1});              // mirrored
+    a->enableInstancing = true;
+    const FrameDrawList& f = Frame();
+    EXPECT_EQ(f.passes[0].opaqueCount, 5u);
+    EXPECT_EQ(f.stats.opaqueItems, 6);
+}
+
+TEST_F(DrawListTest, CullingAndTransparentOrder) {
+    auto opaque = Material::Create("Standard");
+    auto glass = Material::Create("UnlitTransparent");
+    Add({0, 0, -50}, opaque);  // behind the camera
+    MeshRenderer* near = Add({0, 0, 5}, glass);
+    MeshRenderer* far = Add({0, 0, 30}, glass);
+    MeshRenderer* front = Add({0, 0, 40}, glass);
+    front->SetSortingOrder(1);  // a higher sorting order draws last however far it is
+    const FrameDrawList& f = Frame();
+    EXPECT_EQ(f.passes[0].opaqueCount, 0u);
+    ASSERT_EQ(f.passes[0].transparentCount, 3u);
+    auto rendererAt = [&](uint32_t i) {
+        const TransparentEntry& e = f.transparent[f.passes[0].transparentFirst + i];
+        return f.items[f.order[f.batches[e.index].first]].serial;
+    };
+    EXPECT_EQ(rendererAt(0), far->serial());
+    EXPECT_EQ(rendererAt(1), near->serial());
+    EXPECT_EQ(rendererAt(2), front->serial());
+}
+
+TEST_F(DrawListTest, ShadowsFadeWithHeight) {
+    auto m = Material::Create("Standard");
+    Add({0, 0.5f, 10}, m)->SetCastShadows(true);
+    Add({3, 5.5f, 10}, m)->SetCastShadows(true);
+    Add({-3, 30, 10}, m)->SetCastShadows(true);  // too high: no shadow
+    Add({6, 0.5f, 10}, m);                       // does not cast
+    const FrameDrawList& f = Frame();
+    ASSERT_EQ(f.shadows.size(), 2u);
+    EXPECT_GT(f.shadows[0].alpha, f.shadows[1].alpha);
+    EXPECT_NEAR(f.shadows[0].center.x, 0.0f, 1e-4f);
+}
+
+TEST_F(DrawListTest, UIListsAreDrawnBySortingOrderAndDroppedAfterTheFrame) {
+    UIDrawList low, high, world;
+    UIQuad q;
+    low.Add(q);
+    high.Add(q);
+    high.Add(q);
+    world.Add(q);
+    auto& queue = RenderQueue::Get();
+    Matrix4x4 at = Matrix4x4::Translate({0, 0, 10});
+    Runtime::Current().AddHook(FramePhase::Render, RenderQueue::kRenderHookOrder - 1, [&] {
+        queue.SubmitUI(high, nullptr, 5);
+        queue.SubmitUI(low, nullptr, 0);
+        queue.SubmitUI(world, &at);
+    });
+    const FrameDrawList& f = Frame();
+    ASSERT_EQ(f.screenUI.size(), 2u);
+    EXPECT_EQ(f.screenUI[0].list, &low);
+    EXPECT_EQ(f.screenUI[1].list, &high);
+    ASSERT_EQ(f.worldUI.size(), 1u);
+    EXPECT_EQ(backend.last().uiQuads, 4);
+    EXPECT_EQ(queue.pendingUICount(), 0u);
+}
+
+TEST_F(DrawListTest, ParticlesAndTrailsBecomeCameraFacingGeometry) {
+    auto* go = GameObject::Create("fx");
+    go->transform()->SetPosition({0, 0, 10});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.startSpeed = 0.0f;
+    ps->Play();
+    ps->Emit(7);
+    auto* t = go->AddComponent<TrailRenderer>();
+    t->minVertexDistance = 0.01f;
+    const FrameDrawList& f = Frame();
+    EXPECT_EQ(f.stats.particles, 7);
+    go->transform()->SetPosition({2, 0, 10});
+    Frame();
+    go->transform()->SetPosition({4, 0, 10});
+    const FrameDrawList& g = Frame();
+    EXPECT_EQ(g.geometry.size(), 2u);
+    EXPECT_GE(t->positionCount(), 2);
+}
+
+TEST_F(DrawListTest, BuildingAWarmFrameAllocatesNothing) {
+    auto m = Material::Create("Standard");
+    auto glass = Material::Create("UnlitTransparent");
+    MaterialPropertyBlock b;
+    b.SetColor(ShaderIds::Color, Color::red());
+    for (int i = 0; i < 300; ++i) {
+        MeshRenderer* r = Add({static_cast<float>(i % 20) - 10.0f, 0, static_cast<float>(i / 20)}, i % 7 ? m : glass);
+        r->SetPropertyBlock(b);
+        r->SetCastShadows(i % 5 == 0);
+    }
+    auto* fx = GameObject::Create("fx");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->main.looping = true;
+    ps->main.maxParticles = 200;
+    ps->emission.rateOverTime = 100;
+    ps->Play();
+    UIDrawList ui;
+    ui.Add(UIQuad{});
+    Runtime::Current().AddHook(FramePhase::Render, 0, [&] { RenderQueue::Get().SubmitUI(ui, nullptr); });
+    Runtime::Current().Run(150, 1.0f / 60.0f);  // warm: particle count has peaked
+
+    int before = g_allocations;
+    g_counting = true;
+    RenderQueue::Get().SubmitUI(ui, nullptr);
+    RenderQueue::Get().RenderFrame();
+    g_counting = false;
+    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_GT(RenderQueue::Get().lastFrame().stats.opaqueItems, 0);
+}
