@@ -88,6 +88,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _startQueued = false;
     uint8_t _callbacks = kNoCallbacks;
     uint32_t _enableEpoch = 0;
     int _updateSlot = -1, _lateSlot = -1, _fixedSlot = -1;

@@ -174,6 +174,7 @@ void Runtime::RunStarts() {
     std::vector<Component*> batch;
     batch.swap(_pendingStart);
     for (Component* c : batch) {
+        c->_startQueued = false;
         if (c->IsDestroyed() || c->_started || !c->_enabledCalled) continue;
         c->_started = true;
         c->Start();
@@ -261,7 +262,10 @@ void Runtime::Activate(Component* c) {
     c->OnEnable();
     if (!c->_enabledCalled || c->IsDestroyed()) return;  // it switched itself off again
     RegisterCallbacks(c);
-    if (!c->_started) _pendingStart.push_back(c);
+    if (!c->_started && !c->_startQueued) {
+        c->_startQueued = true;
+        _pendingStart.push_back(c);
+    }
 }
 
 void Runtime::Deactivate(Component* c) {
@@ -356,6 +360,8 @@ void Runtime::DestroyComponent(Component* c, bool) {
 }
 
 void Runtime::FreePending() {
+    // Nothing may keep a pointer to what is about to be freed.
+    std::erase_if(_pendingStart, [](Component* c) { return c->IsDestroyed(); });
     // Components first: their objects may still be alive and own them.
     if (!scenes->pendingComponents.empty()) {
         auto comps = std::move(scenes->pendingComponents);

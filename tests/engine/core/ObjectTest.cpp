@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -264,4 +265,18 @@ TEST(HookTest, HooksAddedOrRemovedDuringAPhaseWaitForTheNextFrame) {
     order.clear();
     rt.Tick(0.016f);
     EXPECT_EQ(order, (std::vector<std::string>{"new", "a", "b"}));
+}
+
+TEST_F(ObjectTest, AComponentDestroyedBeforeItsStartIsNeverStarted) {
+    Runtime& rt = Runtime::Current();
+    rt.AddHook(FramePhase::Update, 0, [&] {
+        if (rt.time.frameCount != 1) return;
+        auto* go = GameObject::Create("late");
+        go->AddComponent<Recorder>()->tag = "late";
+        go->SetActive(false);
+        go->SetActive(true);  // queued once, not twice
+        Destroy(go);
+    });
+    rt.Run(3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late.Start"), 0);
 }
