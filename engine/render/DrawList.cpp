@@ -22,7 +22,8 @@ float Determinant3(const Matrix4x4& m) {
            m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
 }
 
-Color Resolve(const MaterialPropertyBlock* slot, const MaterialPropertyBlock* rend, const Material& m, int id) {
+Color Resolve(const MaterialPropertyBlock* slot, const MaterialPropertyBlock* rend, const Material& m,
+              int id) {
     const ShaderPropertyValue* v = slot ? slot->Find(id) : nullptr;
     if (!v && rend) v = rend->Find(id);
     if (v) return {v->value.x, v->value.y, v->value.z, v->value.w};
@@ -152,7 +153,8 @@ void DrawListBuilder::BuildPass(const Camera& cam, FrameDrawList& out) {
         int slots = std::max(1, r->materialCount());
         float depth = ViewDepth(info.bounds.center, p.position, p.forward);
         for (int s = 0; s < slots; ++s) {
-            const Material* m = s < r->materialCount() ? r->sharedMaterials()[static_cast<size_t>(s)].get() : nullptr;
+            const Material* m =
+                s < r->materialCount() ? r->sharedMaterials()[static_cast<size_t>(s)].get() : nullptr;
             if (!m) m = fallback;
             DrawItem it;
             it.mesh = mesh;
@@ -175,8 +177,9 @@ void DrawListBuilder::BuildPass(const Camera& cam, FrameDrawList& out) {
                 uint32_t orderIndex = static_cast<uint32_t>(out.order.size());
                 out.order.push_back(index);
                 out.batches.push_back({orderIndex, 1});
-                out.transparent.push_back({TransparentEntry::Kind::Mesh, static_cast<uint32_t>(out.batches.size() - 1),
-                                           it.sortingOrder, depth, it.serial});
+                out.transparent.push_back({TransparentEntry::Kind::Mesh,
+                                           static_cast<uint32_t>(out.batches.size() - 1), it.sortingOrder,
+                                           depth, it.serial});
             } else {
                 _opaqueScratch.push_back(index);
             }
@@ -236,12 +239,14 @@ void DrawListBuilder::BuildPass(const Camera& cam, FrameDrawList& out) {
     auto& reg = RenderRegistry::Get();
     Quaternion camRot = cam.transform()->rotation();
     Vector3 camRight = camRot * Vector3::right(), camUp = camRot * Vector3::up();
-    auto addGeometry = [&](const Material* m, uint32_t firstIndex, int sortingOrder, Vector3 at, uint64_t serial) {
+    auto addGeometry = [&](const Material* m, uint32_t firstIndex, int sortingOrder, Vector3 at,
+                           uint64_t serial) {
         uint32_t count = static_cast<uint32_t>(out.dynamicIndices.size()) - firstIndex;
         if (count == 0) return;
         out.geometry.push_back({m, firstIndex, count});
-        out.transparent.push_back({TransparentEntry::Kind::Geometry, static_cast<uint32_t>(out.geometry.size() - 1),
-                                   sortingOrder, ViewDepth(at, p.position, p.forward), serial});
+        out.transparent.push_back({TransparentEntry::Kind::Geometry,
+                                   static_cast<uint32_t>(out.geometry.size() - 1), sortingOrder,
+                                   ViewDepth(at, p.position, p.forward), serial});
     };
     for (const ParticleSystem* ps : reg.particleSystems) {
         if (ps->particleCount() == 0 || !(mask & (1u << ps->rendering.layer))) continue;
@@ -293,15 +298,15 @@ void DrawListBuilder::BuildPass(const Camera& cam, FrameDrawList& out) {
         if (t->positionCount() == 0 || !(mask & (1u << t->layer))) continue;
         uint32_t firstIndex = static_cast<uint32_t>(out.dynamicIndices.size());
         t->AppendGeometry(p.position, out.dynamicVertices, out.dynamicIndices);
-        addGeometry(t->material ? t->material.get() : lineMat, firstIndex, t->sortingOrder, t->transform()->position(),
-                    t->serial());
+        addGeometry(t->material ? t->material.get() : lineMat, firstIndex, t->sortingOrder,
+                    t->transform()->position(), t->serial());
     }
     for (const LineRenderer* l : reg.lines) {
         if (l->positions.size() < 2 || !(mask & (1u << l->layer))) continue;
         uint32_t firstIndex = static_cast<uint32_t>(out.dynamicIndices.size());
         l->AppendGeometry(p.position, out.dynamicVertices, out.dynamicIndices);
-        addGeometry(l->material ? l->material.get() : lineMat, firstIndex, l->sortingOrder, l->transform()->position(),
-                    l->serial());
+        addGeometry(l->material ? l->material.get() : lineMat, firstIndex, l->sortingOrder,
+                    l->transform()->position(), l->serial());
     }
 
     for (size_t i = 0; i < out.worldUI.size(); ++i) {

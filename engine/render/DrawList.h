@@ -82,9 +82,9 @@ struct CameraPass {
     Vector3 position, forward;
     Camera::ClearFlags clearFlags = Camera::ClearFlags::Skybox;
     Color background;
-    uint32_t opaqueFirst = 0, opaqueCount = 0;             // into batches
+    uint32_t opaqueFirst = 0, opaqueCount = 0;            // into batches
     uint32_t transparentFirst = 0, transparentCount = 0;  // into transparent
-    uint32_t shadowFirst = 0, shadowCount = 0;             // into shadows
+    uint32_t shadowFirst = 0, shadowCount = 0;            // into shadows
 };
 
 struct FrameLighting {

@@ -18,8 +18,8 @@ inline uint32_t PackColor(Color c) {
 }
 
 inline Color UnpackColor(uint32_t v) {
-    return Color::FromBytes(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                            static_cast<uint8_t>(v >> 24));
+    return Color::FromBytes(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24));
 }
 
 }  // namespace engine

@@ -10,9 +10,10 @@ struct Owners {
     std::vector<std::pair<uint32_t, IGpuResourceOwner*>> live;
     uint32_t next = 1;
 };
+// Never destroyed: textures held by other statics may hand back handles during exit.
 Owners& O() {
-    static Owners o;
-    return o;
+    static Owners* o = new Owners;
+    return *o;
 }
 }  // namespace
 

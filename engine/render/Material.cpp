@@ -10,11 +10,13 @@ uint32_t NextMaterialId() {
 }
 }  // namespace
 
-Material::Material(std::string_view shaderName, std::string name) : _name(std::move(name)), _id(NextMaterialId()) {
+Material::Material(std::string_view shaderName, std::string name)
+    : _name(std::move(name)), _id(NextMaterialId()) {
     bool found = false;
     _shader = Shader::Find(shaderName, &found);
     if (!found)
-        Log::Warning("Material '" + _name + "': unknown shader '" + std::string(shaderName) + "', using Standard");
+        Log::Warning("Material '" + _name + "': unknown shader '" + std::string(shaderName) +
+                     "', using Standard");
     ApplyShaderDefaults();
 }
 

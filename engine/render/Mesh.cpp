@@ -208,7 +208,8 @@ std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segme
         rs.push_back({radius * s, y, c, s, 0.5f + y / total});
     }
     for (int k = 0; k <= capRings; ++k) {
-        float theta = Mathf::PI * 0.5f + static_cast<float>(k) / static_cast<float>(capRings) * Mathf::PI * 0.5f;
+        float theta =
+            Mathf::PI * 0.5f + static_cast<float>(k) / static_cast<float>(capRings) * Mathf::PI * 0.5f;
         float s = std::sin(theta), c = std::cos(theta);
         float y = -half + radius * c;
         rs.push_back({radius * s, y, c, s, 0.5f + y / total});
@@ -346,15 +347,33 @@ const std::shared_ptr<Mesh>& MeshBuilder::Primitive(PrimitiveType type) {
     auto& slot = cache.meshes[i];
     if (!slot) {
         switch (static_cast<PrimitiveType>(i)) {
-            case PrimitiveType::Cube: slot = Box(); break;
-            case PrimitiveType::Sphere: slot = Sphere(); break;
-            case PrimitiveType::Capsule: slot = Capsule(); break;
-            case PrimitiveType::Cylinder: slot = Cylinder(0.5f, 2.0f); break;
-            case PrimitiveType::Plane: slot = Plane(); break;
-            case PrimitiveType::Quad: slot = Quad(); break;
-            case PrimitiveType::Cone: slot = Cone(); break;
-            case PrimitiveType::Torus: slot = Torus(); break;
-            default: slot = Disc(); break;
+            case PrimitiveType::Cube:
+                slot = Box();
+                break;
+            case PrimitiveType::Sphere:
+                slot = Sphere();
+                break;
+            case PrimitiveType::Capsule:
+                slot = Capsule();
+                break;
+            case PrimitiveType::Cylinder:
+                slot = Cylinder(0.5f, 2.0f);
+                break;
+            case PrimitiveType::Plane:
+                slot = Plane();
+                break;
+            case PrimitiveType::Quad:
+                slot = Quad();
+                break;
+            case PrimitiveType::Cone:
+                slot = Cone();
+                break;
+            case PrimitiveType::Torus:
+                slot = Torus();
+                break;
+            default:
+                slot = Disc();
+                break;
         }
     }
     return slot;

@@ -62,7 +62,18 @@ private:
     uint32_t _id;
 };
 
-enum class PrimitiveType : uint8_t { Cube = 0, Sphere, Capsule, Cylinder, Plane, Quad, Cone, Torus, Disc, Count };
+enum class PrimitiveType : uint8_t {
+    Cube = 0,
+    Sphere,
+    Capsule,
+    Cylinder,
+    Plane,
+    Quad,
+    Cone,
+    Torus,
+    Disc,
+    Count
+};
 
 // Procedural meshes with normals and uvs. Sizes are full sizes, centred on the origin unless noted.
 class MeshBuilder {
@@ -70,7 +81,8 @@ public:
     static std::shared_ptr<Mesh> Box(Vector3 size = Vector3::one());
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     // Along y; the height includes both caps.
-    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20, int capRings = 6);
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20,
+                                         int capRings = 6);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
     // On the xz plane facing +y.
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);

@@ -77,7 +77,8 @@ bool ParticleSystem::IsAlive() const {
 }
 
 float ParticleSystem::time() const {
-    return std::max(0.0f, _time - main.startDelay - static_cast<float>(_loop) * std::max(main.duration, 1e-4f));
+    return std::max(0.0f,
+                    _time - main.startDelay - static_cast<float>(_loop) * std::max(main.duration, 1e-4f));
 }
 
 void ParticleSystem::SetSimulationSpace(SimulationSpace space) {
@@ -192,7 +193,8 @@ void ParticleSystem::EmitBetween(float from, float to) {
                 const ParticleBurst& b = emission.bursts[i];
                 int cycles = std::max(1, b.cycles);
                 while (_burstCycles[i] < cycles) {
-                    float at = loopStart + b.time + static_cast<float>(_burstCycles[i]) * std::max(0.0f, b.interval);
+                    float at =
+                        loopStart + b.time + static_cast<float>(_burstCycles[i]) * std::max(0.0f, b.interval);
                     if (at >= segEnd) break;
                     ++_burstCycles[i];
                     if (at >= loopStart && at < loopEnd) Emit(b.count);

@@ -39,7 +39,8 @@ struct RenderRegistry {
     template <class T>
     void Remove(std::vector<T*>& list, T* item) {
         int slot = item->_registrySlot;
-        if (slot < 0 || slot >= static_cast<int>(list.size()) || list[static_cast<size_t>(slot)] != item) return;
+        if (slot < 0 || slot >= static_cast<int>(list.size()) || list[static_cast<size_t>(slot)] != item)
+            return;
         T* last = list.back();
         list[static_cast<size_t>(slot)] = last;
         last->_registrySlot = slot;

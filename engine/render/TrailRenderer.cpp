@@ -69,8 +69,8 @@ void TrailRenderer::AppendGeometry(Vector3 cameraPosition, std::vector<DynamicVe
         if (!_scratch.empty() && Vector3::SqrDistance(_scratch.back(), p) < 1e-10f) continue;
         _scratch.push_back(p);
     }
-    AppendStrip(_scratch.data(), static_cast<int>(_scratch.size()), cameraPosition, widthCurve, widthMultiplier,
-                colorGradient, vertices, indices);
+    AppendStrip(_scratch.data(), static_cast<int>(_scratch.size()), cameraPosition, widthCurve,
+                widthMultiplier, colorGradient, vertices, indices);
 }
 
 void TrailRenderer::LateUpdate() {
@@ -90,7 +90,8 @@ void TrailRenderer::OnDisable() {
 }
 
 LineRenderer::LineRenderer()
-    : widthCurve(AnimationCurve::Constant(0.0f, 1.0f, 1.0f)), colorGradient(Gradient::Constant(Color::white())) {}
+    : widthCurve(AnimationCurve::Constant(0.0f, 1.0f, 1.0f)),
+      colorGradient(Gradient::Constant(Color::white())) {}
 
 void LineRenderer::AppendGeometry(Vector3 cameraPosition, std::vector<DynamicVertex>& vertices,
                                   std::vector<uint32_t>& indices) const {
@@ -103,8 +104,8 @@ void LineRenderer::AppendGeometry(Vector3 cameraPosition, std::vector<DynamicVer
         Vector3 p = positions[i % positions.size()];
         _scratch.push_back(m ? m->MultiplyPoint3x4(p) : p);
     }
-    AppendStrip(_scratch.data(), static_cast<int>(_scratch.size()), cameraPosition, widthCurve, widthMultiplier,
-                colorGradient, vertices, indices);
+    AppendStrip(_scratch.data(), static_cast<int>(_scratch.size()), cameraPosition, widthCurve,
+                widthMultiplier, colorGradient, vertices, indices);
 }
 
 void LineRenderer::OnEnable() {

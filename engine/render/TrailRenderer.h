@@ -28,7 +28,7 @@ public:
     float minVertexDistance = 0.1f;  // world units between dropped points
     AnimationCurve widthCurve;       // over 0 (head) .. 1 (tail)
     float widthMultiplier = 1.0f;
-    Gradient colorGradient;  // over 0 (head) .. 1 (tail)
+    Gradient colorGradient;              // over 0 (head) .. 1 (tail)
     std::shared_ptr<Material> material;  // null: plain unlit transparent
     int sortingOrder = 0;
     int layer = 0;

@@ -70,8 +70,8 @@ void Sliced(Emitter& e, const UIQuad& q) {
     const Rect& rc = sp.rect;
     float us[4] = {rc.x / tw, (rc.x + sp.border.x) / tw, (rc.xMax() - sp.border.z) / tw, rc.xMax() / tw};
     // Texture rows run top to bottom; v runs up from the last row.
-    float vs[4] = {1.0f - rc.yMax() / th, 1.0f - (rc.yMax() - sp.border.y) / th, 1.0f - (rc.y + sp.border.w) / th,
-                   1.0f - rc.y / th};
+    float vs[4] = {1.0f - rc.yMax() / th, 1.0f - (rc.yMax() - sp.border.y) / th,
+                   1.0f - (rc.y + sp.border.w) / th, 1.0f - rc.y / th};
     uint32_t idx[4][4];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
@@ -108,7 +108,8 @@ void Radial360(Emitter& e, const UIQuad& q) {
     uint32_t prev = point(start);
     // Corners of the square lie at 45 + k * 90 degrees; include each one the sweep passes.
     float quarter = Mathf::PI * 0.5f, firstCorner = Mathf::PI * 0.25f;
-    float k = dir > 0 ? std::floor((start - firstCorner) / quarter) + 1.0f : std::ceil((start - firstCorner) / quarter) - 1.0f;
+    float k = dir > 0 ? std::floor((start - firstCorner) / quarter) + 1.0f
+                      : std::ceil((start - firstCorner) / quarter) - 1.0f;
     for (;;) {
         float corner = firstCorner + k * quarter;
         if (dir > 0 ? corner >= end : corner <= end) break;
@@ -188,7 +189,8 @@ void AppendUIQuad(const UIQuad& q, UIMesh& mesh) {
         f.v1 = q.uvRect.yMax();
     }
     mesh.Use(tex, nullptr, q.material);
-    Emitter e{mesh, f, PackColor(q.color), UIClipOf(q.clip), tex ? float(UIVertex::Textured) : float(UIVertex::Solid)};
+    Emitter e{mesh, f, PackColor(q.color), UIClipOf(q.clip),
+              tex ? float(UIVertex::Textured) : float(UIVertex::Solid)};
 
     if (filled && q.fillAmount < 1.0f) {
         float a = Mathf::Clamp01(q.fillAmount);
@@ -213,7 +215,8 @@ void AppendUIQuad(const UIQuad& q, UIMesh& mesh) {
         }
     }
     if (q.type == UIImageType::Sliced && q.sprite && q.sprite->texture &&
-        (q.sprite->border.x > 0 || q.sprite->border.y > 0 || q.sprite->border.z > 0 || q.sprite->border.w > 0)) {
+        (q.sprite->border.x > 0 || q.sprite->border.y > 0 || q.sprite->border.z > 0 ||
+         q.sprite->border.w > 0)) {
         Sliced(e, q);
         return;
     }

@@ -24,17 +24,45 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<int> g_allocations{0};
 }  // namespace
-void* operator new(std::size_t n) {
+// Every plain form is replaced, so each allocation meets its own kind of release.
+namespace {
+void* Allocate(std::size_t n) {
     if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    return std::malloc(n ? n : 1);
+}
+}  // namespace
+void* operator new(std::size_t n) {
+    if (void* p = Allocate(n)) return p;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    if (void* p = Allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return Allocate(n);
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
@@ -99,10 +127,10 @@ TEST_F(DrawListTest, BatchesSplitOnWhatTheyCannotShare) {
     textured.SetTexture(ShaderIds::MainTex, tex);
     Add({0, 0, 10}, a);
     Add({1, 0, 10}, a);
-    Add({2, 0, 10}, b);                                                      // other material
-    Add({3, 0, 10}, a, MeshBuilder::Primitive(PrimitiveType::Sphere));       // other mesh
-    Add({4, 0, 10}, a)->SetPropertyBlock(textured);                          // other texture
-    Add({5, 0, 10}, a)->transform()->SetLocalScale({-1, 1, 1});              // mirrored
+    Add({2, 0, 10}, b);                                                 // other material
+    Add({3, 0, 10}, a, MeshBuilder::Primitive(PrimitiveType::Sphere));  // other mesh
+    Add({4, 0, 10}, a)->SetPropertyBlock(textured);                     // other texture
+    Add({5, 0, 10}, a)->transform()->SetLocalScale({-1, 1, 1});         // mirrored
     a->enableInstancing = true;
     const FrameDrawList& f = Frame();
     EXPECT_EQ(f.passes[0].opaqueCount, 5u);
@@ -189,7 +217,8 @@ TEST_F(DrawListTest, BuildingAWarmFrameAllocatesNothing) {
     MaterialPropertyBlock b;
     b.SetColor(ShaderIds::Color, Color::red());
     for (int i = 0; i < 300; ++i) {
-        MeshRenderer* r = Add({static_cast<float>(i % 20) - 10.0f, 0, static_cast<float>(i / 20)}, i % 7 ? m : glass);
+        MeshRenderer* r =
+            Add({static_cast<float>(i % 20) - 10.0f, 0, static_cast<float>(i / 20)}, i % 7 ? m : glass);
         r->SetPropertyBlock(b);
         r->SetCastShadows(i % 5 == 0);
     }

@@ -25,17 +25,21 @@ TEST(MeshTest, PrimitivesWindOutwards) {
         ASSERT_TRUE(m.Validate());
         ASSERT_GT(m.triangleCount(), 0);
         for (size_t i = 0; i < m.indices.size(); i += 3) {
-            Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], d = m.vertices[m.indices[i + 2]];
+            Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
+                    d = m.vertices[m.indices[i + 2]];
             Vector3 face = Vector3::Cross(b - a, d - a);
             Vector3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             ASSERT_GT(Vector3::Dot(face, n), 0.0f) << "triangle " << i / 3;
         }
     }
     // Flat shapes face up (plane, disc) or towards -z (quad).
-    for (auto& [m, up] : {std::pair{MeshBuilder::Plane(2, 2, 3), Vector3::up()}, std::pair{MeshBuilder::Disc(), Vector3::up()},
-                          std::pair{MeshBuilder::Disc(1, 16, 0.5f), Vector3::up()}, std::pair{MeshBuilder::Quad(), Vector3::back()}}) {
+    for (auto& [m, up] : {std::pair{MeshBuilder::Plane(2, 2, 3), Vector3::up()},
+                          std::pair{MeshBuilder::Disc(), Vector3::up()},
+                          std::pair{MeshBuilder::Disc(1, 16, 0.5f), Vector3::up()},
+                          std::pair{MeshBuilder::Quad(), Vector3::back()}}) {
         for (size_t i = 0; i < m->indices.size(); i += 3) {
-            Vector3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]], c = m->vertices[m->indices[i + 2]];
+            Vector3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
+                    c = m->vertices[m->indices[i + 2]];
             EXPECT_GT(Vector3::Dot(Vector3::Cross(b - a, c - a), up), 0.0f) << m->name();
         }
     }

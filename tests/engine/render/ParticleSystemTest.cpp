@@ -135,8 +135,9 @@ TEST(ParticleSystemTest, SimulationSpaceDecidesWhetherParticlesFollowTheObject) 
         Vector3 world = ps->simulationToWorld().MultiplyPoint3x4(ps->particles()[0].position);
         EXPECT_NEAR(world.x, space == ParticleSystem::SimulationSpace::Local ? 10.0f : 0.0f, 1e-4f);
         // Switching space keeps live particles where they are.
-        ps->SetSimulationSpace(space == ParticleSystem::SimulationSpace::Local ? ParticleSystem::SimulationSpace::World
-                                                                                : ParticleSystem::SimulationSpace::Local);
+        ps->SetSimulationSpace(space == ParticleSystem::SimulationSpace::Local
+                                   ? ParticleSystem::SimulationSpace::World
+                                   : ParticleSystem::SimulationSpace::Local);
         Vector3 after = ps->simulationToWorld().MultiplyPoint3x4(ps->particles()[0].position);
         EXPECT_NEAR(after.x, world.x, 1e-4f);
     }

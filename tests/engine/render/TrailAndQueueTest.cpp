@@ -40,7 +40,7 @@ TEST(TrailRendererTest, DropsPointsAsItMovesAndForgetsThemAfterItsTime) {
         t->Sample(now += 0.01f);
     }
     t->AppendGeometry({10, 0, 0}, v, idx);
-    EXPECT_EQ(v.size(), 6u);   // two per point: the object itself is the newest
+    EXPECT_EQ(v.size(), 6u);  // two per point: the object itself is the newest
     EXPECT_EQ(idx.size(), 12u);
     go->SetActive(false);
     EXPECT_EQ(t->positionCount(), 0) << "a disabled trail starts afresh";

@@ -32,9 +32,11 @@ bool Covers(const UIMesh& m, Vector2 pt) {
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         Vector2 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
                 c = m.vertices[m.indices[i + 2]].position;
-        auto side = [](Vector2 p, Vector2 q, Vector2 r) { return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y); };
+        auto side = [](Vector2 p, Vector2 q, Vector2 r) {
+            return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+        };
         float d1 = side(a, b, pt), d2 = side(b, c, pt), d3 = side(c, a, pt);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -48,15 +50,20 @@ TEST(UIGeometryTest, RadialFillCoversItsShareOfTheSquare) {
         bool clockwise;
         Vector2 inside, outside;  // in the unit square
     } cases[] = {
-        {0.25f, 0, true, {0.25f, 0.25f}, {0.75f, 0.25f}},   // from the bottom, clockwise: the lower-left quarter
+        {0.25f,
+         0,
+         true,
+         {0.25f, 0.25f},
+         {0.75f, 0.25f}},  // from the bottom, clockwise: the lower-left quarter
         {0.25f, 0, false, {0.75f, 0.25f}, {0.25f, 0.25f}},  // anticlockwise: the lower-right quarter
         {0.5f, 2, true, {0.75f, 0.5f}, {0.25f, 0.5f}},      // from the top, clockwise: the right half
         {0.75f, 1, true, {0.25f, 0.75f}, {0.75f, 0.75f}},   // from the right: all but the upper-right
-        {0.125f, 3, true, {0.05f, 0.6f}, {0.05f, 0.4f}},  // from the left, clockwise: up to the corner
+        {0.125f, 3, true, {0.05f, 0.6f}, {0.05f, 0.4f}},    // from the left, clockwise: up to the corner
         {1.0f, 0, true, {0.9f, 0.9f}, {2.0f, 2.0f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "fill " << c.fill << " origin " << c.origin << " cw " << c.clockwise);
+        SCOPED_TRACE(testing::Message()
+                     << "fill " << c.fill << " origin " << c.origin << " cw " << c.clockwise);
         UIQuad q = Square(0, 0, 100);
         q.type = UIImageType::Filled;
         q.fillMethod = UIFillMethod::Radial360;

@@ -1,0 +1,915 @@
+#include "engine/backends/gl/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "engine/backends/gl/Shaders.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/BuiltinAssets.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/render/UIGeometry.h"
+#include "engine/text/TextMesh.h"
+
+namespace engine {
+namespace {
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+static_assert(sizeof(MeshVertex) == 36);
+static_assert(sizeof(DynamicVertex) == 24);
+
+constexpr int kInstanceFloats = 20;  // model matrix, tint
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, mainST = -1, secondST = -1, mainTex = -1, secondTex = -1, toLight = -1,
+          lightColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1, specular = -1, grayscale = -1,
+          invViewProj = -1, top = -1, horizon = -1, tint = -1, matrix = -1, tex = -1, font = -1;
+    void Locate() {
+        auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+        viewProj = u("u_viewProj");
+        mainST = u("u_mainST");
+        secondST = u("u_secondST");
+        mainTex = u("u_mainTex");
+        secondTex = u("u_secondTex");
+        toLight = u("u_toLight");
+        lightColor = u("u_lightColor");
+        ambientSky = u("u_ambientSky");
+        ambientGround = u("u_ambientGround");
+        cameraPos = u("u_cameraPos");
+        specular = u("u_specular");
+        grayscale = u("u_grayscale");
+        invViewProj = u("u_invViewProj");
+        top = u("u_top");
+        horizon = u("u_horizon");
+        tint = u("u_tint");
+        matrix = u("u_matrix");
+        tex = u("u_tex");
+        font = u("u_font");
+    }
+};
+
+enum MeshVariant { kLit = 0, kUnlit, kPitch, kUnlitAlpha, kLitAlpha, kVariantCount };
+
+const ShaderPropertyValue* FindProp(const DrawItem& it, int id) {
+    const ShaderPropertyValue* v = it.slotBlock ? it.slotBlock->Find(id) : nullptr;
+    if (!v && it.rendererBlock) v = it.rendererBlock->Find(id);
+    if (!v) v = it.material->properties().Find(id);
+    return v;
+}
+
+Matrix4x4 OrthoPixels(float w, float h) {
+    Matrix4x4 m;
+    m.m[0][0] = 2.0f / w;
+    m.m[1][1] = 2.0f / h;
+    m.m[3][0] = -1.0f;
+    m.m[3][1] = -1.0f;
+    return m;
+}
+}  // namespace
+
+struct GLRenderer::Impl {
+    uint32_t owner = 0;
+    bool gles = false;
+    std::string version, renderer;
+    GLint maxTexture = 2048;
+    Program mesh[kVariantCount], sky, shadow, dynamic, ui;
+    GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0,
+           shadowVao = 0, shadowQuadVbo = 0, shadowInstVbo = 0, emptyVao = 0, whiteTex = 0, clearTex = 0;
+    Stats stats;
+    int screenW = 1, screenH = 1;
+
+    std::vector<float> instances;
+    std::vector<uint32_t> batchOffset;  // first instance of each batch
+    std::vector<float> shadowData;
+    std::vector<uint8_t> scratch;
+    UIMesh uiMesh;
+    struct UIRange {
+        uint32_t firstBatch = 0, endBatch = 0;
+    };
+    std::vector<UIRange> worldUIRanges, screenUIRanges;
+
+    struct Pending {
+        GpuResourceKind kind;
+        GpuHandles handles;
+    };
+    std::vector<Pending> pending;
+
+    // State caches (cheap, but llvmpipe pays for every call).
+    GLuint boundProgram = 0;
+
+    ~Impl();
+    bool Init(std::string* error);
+    GLuint Compile(const char* vs, const char* fs, const char* defines, std::string* error);
+    void FlushPending();
+    void UseProgram(const Program& p) {
+        if (boundProgram != p.id) {
+            glUseProgram(p.id);
+            boundProgram = p.id;
+        }
+    }
+    GLuint TextureName(const Texture2D* t);
+    GLuint EnsureTarget(const RenderTexture* rt);
+    void EnsureMesh(const Mesh& m);
+    void BindTexture(int unit, const Texture2D* t) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, TextureName(t));
+    }
+    void Draw(GLsizei count, const void* offset, GLsizei instances_, bool instanced, int triangles);
+
+    void PrepareInstances(const FrameDrawList& f);
+    void PrepareUI(const FrameDrawList& f);
+    void DrawPass(const FrameDrawList& f, const CameraPass& p);
+    void DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex, const CameraPass& p, bool transparent);
+    void DrawSky(const CameraPass& p, const FrameLighting& L);
+    void DrawShadows(const FrameDrawList& f, const CameraPass& p);
+    void DrawGeometry(const FrameDrawList& f, const GeometryRange& g, const CameraPass& p);
+    void DrawUI(const UIRange& r, const Matrix4x4& matrix, bool depthTest);
+    void SetLighting(const Program& pr, const FrameLighting& L, const CameraPass& p);
+};
+
+GLRenderer::Impl::~Impl() {
+    FlushPending();
+    for (Program* p : {&mesh[0], &mesh[1], &mesh[2], &mesh[3], &mesh[4], &sky, &shadow, &dynamic, &ui})
+        if (p->id) glDeleteProgram(p->id);
+    GLuint buffers[] = {instanceVbo, dynamicVbo, dynamicIbo, uiVbo, uiIbo, shadowQuadVbo, shadowInstVbo};
+    glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
+    GLuint vaos[] = {dynamicVao, uiVao, shadowVao, emptyVao};
+    glDeleteVertexArrays(static_cast<GLsizei>(std::size(vaos)), vaos);
+    if (whiteTex) glDeleteTextures(1, &whiteTex);
+    if (clearTex) glDeleteTextures(1, &clearTex);
+}
+
+GLuint GLRenderer::Impl::Compile(const char* vs, const char* fs, const char* defines, std::string* error) {
+    std::string header = gles ? "#version 300 es\n" : "#version 330 core\n";
+    auto shader = [&](GLenum type, const char* body) -> GLuint {
+        std::string src = header + defines + body;
+        GLuint s = glCreateShader(type);
+        const char* p = src.c_str();
+        glShaderSource(s, 1, &p, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            if (error) *error = std::string("shader: ") + log;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint v = shader(GL_VERTEX_SHADER, vs);
+    GLuint f = v ? shader(GL_FRAGMENT_SHADER, fs) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        return 0;
+    }
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, v);
+    glAttachShader(prog, f);
+    glLinkProgram(prog);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(prog, sizeof log, nullptr, log);
+        if (error) *error = std::string("link: ") + log;
+        glDeleteProgram(prog);
+        return 0;
+    }
+    return prog;
+}
+
+bool GLRenderer::Impl::Init(std::string* error) {
+    gles = !epoxy_is_desktop_gl();
+    int ver = epoxy_gl_version();
+    if (ver < 30) {
+        if (error) *error = "OpenGL 3.3 or OpenGL ES 3.0 is needed, got " + std::to_string(ver);
+        return false;
+    }
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    version = str(GL_VERSION);
+    renderer = str(GL_RENDERER);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+
+    struct Build {
+        Program* p;
+        const char* vs;
+        const char* fs;
+        const char* defines;
+    } builds[] = {
+        {&mesh[kLit], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n"},
+        {&mesh[kUnlit], glsl::kMeshVertex, glsl::kMeshFragment, ""},
+        {&mesh[kPitch], glsl::kMeshVertex, glsl::kMeshFragment, "#define PITCH 1\n"},
+        {&mesh[kUnlitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define TRANSPARENT 1\n"},
+        {&mesh[kLitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n#define TRANSPARENT 1\n"},
+        {&sky, glsl::kSkyVertex, glsl::kSkyFragment, ""},
+        {&shadow, glsl::kShadowVertex, glsl::kShadowFragment, ""},
+        {&dynamic, glsl::kDynamicVertex, glsl::kDynamicFragment, ""},
+        {&ui, glsl::kUIVertex, glsl::kUIFragment, ""},
+    };
+    for (auto& b : builds) {
+        b.p->id = Compile(b.vs, b.fs, b.defines, error);
+        if (!b.p->id) return false;
+        b.p->Locate();
+        glUseProgram(b.p->id);
+        // Samplers: unit 0 the main texture, unit 1 the second (markings, glyph pages).
+        if (b.p->mainTex >= 0) glUniform1i(b.p->mainTex, 0);
+        if (b.p->tex >= 0) glUniform1i(b.p->tex, 0);
+        if (b.p->secondTex >= 0) glUniform1i(b.p->secondTex, 1);
+        if (b.p->font >= 0) glUniform1i(b.p->font, 1);
+    }
+    glUseProgram(0);
+
+    glGenBuffers(1, &instanceVbo);
+    glGenBuffers(1, &dynamicVbo);
+    glGenBuffers(1, &dynamicIbo);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glGenBuffers(1, &shadowQuadVbo);
+    glGenBuffers(1, &shadowInstVbo);
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &dynamicVao);
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, clip)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, mode)));
+
+    const float quad[] = {-1, -1, -1, 1, 1, 1, -1, -1, 1, 1, 1, -1};
+    glGenVertexArrays(1, &shadowVao);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowQuadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 20, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(16));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+
+    auto solid = [](GLuint& name, const uint8_t rgba[4]) {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    };
+    const uint8_t white[4] = {255, 255, 255, 255}, clear[4] = {0, 0, 0, 0};
+    solid(whiteTex, white);
+    solid(clearTex, clear);
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        if (error) *error = "GL error during set-up: " + std::to_string(err);
+        return false;
+    }
+    return true;
+}
+
+void GLRenderer::Impl::FlushPending() {
+    for (const Pending& p : pending) {
+        const GpuHandles& h = p.handles;
+        switch (p.kind) {
+            case GpuResourceKind::Texture:
+                if (h.a) glDeleteTextures(1, &h.a);
+                break;
+            case GpuResourceKind::Mesh: {
+                if (h.a) glDeleteVertexArrays(1, &h.a);
+                GLuint b[] = {h.b, h.c};
+                glDeleteBuffers(2, b);
+                break;
+            }
+            case GpuResourceKind::RenderTarget:
+                if (h.a) glDeleteFramebuffers(1, &h.a);
+                if (h.b) glDeleteTextures(1, &h.b);
+                if (h.c) glDeleteRenderbuffers(1, &h.c);
+                break;
+        }
+    }
+    pending.clear();
+}
+
+GLuint GLRenderer::Impl::TextureName(const Texture2D* t) {
+    if (!t) return whiteTex;
+    if (t->renderTarget) {
+        GLuint fbo = EnsureTarget(t->renderTarget);
+        return fbo ? t->renderTarget->gpu.b : whiteTex;
+    }
+    auto* tex = const_cast<Texture2D*>(t);  // the gpu fields belong to the backend
+    if (tex->gpuOwner == owner && tex->gpuVersion == tex->version() && tex->gpuHandle) return tex->gpuHandle;
+    if (tex->width() > maxTexture || tex->height() > maxTexture) {
+        Log::Error("Texture '" + tex->name() + "' is larger than this GPU allows");
+        return whiteTex;
+    }
+    if (tex->gpuOwner != owner || !tex->gpuHandle) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        tex->gpuHandle = name;
+        tex->gpuOwner = owner;
+    }
+    glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
+    // GL's first row is the bottom one: upload the rows reversed so that v = 0 is the image's bottom.
+    int w = tex->width(), h = tex->height();
+    size_t row = static_cast<size_t>(w) * 4;
+    scratch.resize(row * static_cast<size_t>(h));
+    const auto& px = tex->pixels();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&scratch[static_cast<size_t>(y) * row], &px[static_cast<size_t>(h - 1 - y) * row], row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    bool mips = tex->mipmaps && tex->linearFilter && (w > 1 || h > 1);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
+    GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    tex->gpuVersion = tex->version();
+    ++stats.textureUploads;
+    return tex->gpuHandle;
+}
+
+GLuint GLRenderer::Impl::EnsureTarget(const RenderTexture* rt) {
+    GpuHandles& h = rt->gpu;
+    if (h.owner == owner && h.version == rt->version() && h.a) return h.a;
+    if (h.owner == owner && h.a) pending.push_back({GpuResourceKind::RenderTarget, h});
+    h = GpuHandles{};
+    glGenFramebuffers(1, &h.a);
+    glGenTextures(1, &h.b);
+    glBindTexture(GL_TEXTURE_2D, h.b);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint prevFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, h.a);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, h.b, 0);
+    if (rt->hasDepthBuffer()) {
+        glGenRenderbuffers(1, &h.c);
+        glBindRenderbuffer(GL_RENDERBUFFER, h.c);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt->width(), rt->height());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, h.c);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // A new target starts clear, not with whatever the driver left in the memory.
+    glViewport(0, 0, rt->width(), rt->height());
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+    h.owner = owner;
+    h.version = rt->version();
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Render texture '" + rt->name() + "' is not usable (framebuffer incomplete)");
+        pending.push_back({GpuResourceKind::RenderTarget, h});
+        h = GpuHandles{};
+        return 0;
+    }
+    return h.a;
+}
+
+void GLRenderer::Impl::EnsureMesh(const Mesh& m) {
+    GpuHandles& h = m.gpu;
+    if (h.owner == owner && h.version == m.version() && h.a) return;
+    if (h.owner != owner || !h.a) {
+        h = GpuHandles{};
+        glGenVertexArrays(1, &h.a);
+        glGenBuffers(1, &h.b);
+        glGenBuffers(1, &h.c);
+        h.owner = owner;
+        glBindVertexArray(h.a);
+        glBindBuffer(GL_ARRAY_BUFFER, h.b);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, h.c);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        for (GLuint a = 4; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    } else {
+        glBindVertexArray(h.a);
+        glBindBuffer(GL_ARRAY_BUFFER, h.b);
+    }
+    std::string why;
+    bool valid = m.Validate(&why);
+    if (!valid) Log::Error("Mesh '" + m.name() + "' is not drawn: " + why);
+    size_t n = valid ? m.vertices.size() : 0;
+    std::vector<MeshVertex> verts(n);
+    for (size_t i = 0; i < n; ++i) {
+        MeshVertex& v = verts[i];
+        v.position[0] = m.vertices[i].x;
+        v.position[1] = m.vertices[i].y;
+        v.position[2] = m.vertices[i].z;
+        Vector3 nn = m.normals.empty() ? Vector3::up() : m.normals[i];
+        v.normal[0] = nn.x;
+        v.normal[1] = nn.y;
+        v.normal[2] = nn.z;
+        Vector2 uv = m.uv.empty() ? Vector2{} : m.uv[i];
+        v.uv[0] = uv.x;
+        v.uv[1] = uv.y;
+        uint32_t c = m.colors.empty() ? 0xffffffffu : PackColor(m.colors[i]);
+        std::memcpy(v.color, &c, 4);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+                 GL_STATIC_DRAW);
+    size_t indexCount = valid ? m.indices.size() : 0;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * 4),
+                 valid ? m.indices.data() : nullptr, GL_STATIC_DRAW);
+    h.version = m.version();
+    ++stats.meshUploads;
+}
+
+void GLRenderer::Impl::Draw(GLsizei count, const void* offset, GLsizei n, bool instanced, int triangles) {
+    if (count <= 0 || n <= 0) return;
+    if (instanced)
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, n);
+    else
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
+    ++stats.drawCalls;
+    stats.triangles += triangles * n;
+    stats.instances += n;
+}
+
+void GLRenderer::Impl::PrepareInstances(const FrameDrawList& f) {
+    instances.clear();
+    batchOffset.assign(f.batches.size(), 0);
+    for (size_t b = 0; b < f.batches.size(); ++b) {
+        batchOffset[b] = static_cast<uint32_t>(instances.size() / kInstanceFloats);
+        const DrawBatch& batch = f.batches[b];
+        for (uint32_t k = 0; k < batch.count; ++k) {
+            const DrawItem& it = f.items[f.order[batch.first + k]];
+            const float* m = it.model.data();
+            instances.insert(instances.end(), m, m + 16);
+            instances.insert(instances.end(), {it.tint.r, it.tint.g, it.tint.b, it.tint.a});
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
+
+    shadowData.clear();
+    for (const BlobShadow& s : f.shadows)
+        shadowData.insert(shadowData.end(), {s.center.x, s.center.y, s.center.z, s.radius, s.alpha});
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowData.size() * sizeof(float)),
+                 shadowData.data(), GL_STREAM_DRAW);
+
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.dynamicVertices.size() * sizeof(DynamicVertex)),
+                 f.dynamicVertices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.dynamicIndices.size() * 4),
+                 f.dynamicIndices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
+    uiMesh.Clear();
+    auto build = [&](const UISubmission& s) {
+        UIRange r;
+        r.firstBatch = static_cast<uint32_t>(uiMesh.batches.size());
+        // Every list starts a batch of its own: lists draw under different matrices.
+        uiMesh.batches.push_back(
+            {nullptr, nullptr, nullptr, static_cast<uint32_t>(uiMesh.indices.size()), 0});
+        const UIDrawList& list = *s.list;
+        for (const UIDrawCommand& c : list.commands) {
+            if (c.kind == UIDrawCommand::Kind::Quad) {
+                if (c.index >= 0 && static_cast<size_t>(c.index) < list.quads.size())
+                    AppendUIQuad(list.quads[static_cast<size_t>(c.index)], uiMesh);
+            } else if (c.index >= 0 && static_cast<size_t>(c.index) < list.texts.size()) {
+                TextMeshBuilder::Get().Append(list.texts[static_cast<size_t>(c.index)], uiMesh);
+            }
+        }
+        r.endBatch = static_cast<uint32_t>(uiMesh.batches.size());
+        return r;
+    };
+    worldUIRanges.clear();
+    screenUIRanges.clear();
+    for (const UISubmission& s : f.worldUI)
+        worldUIRanges.push_back(build(s));
+    for (const UISubmission& s : f.screenUI)
+        screenUIRanges.push_back(build(s));
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UIVertex)),
+                 uiMesh.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.indices.size() * 4),
+                 uiMesh.indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GLRenderer::Impl::SetLighting(const Program& pr, const FrameLighting& L, const CameraPass& p) {
+    Vector3 to = -L.direction;
+    glUniform3f(pr.toLight, to.x, to.y, to.z);
+    glUniform3f(pr.lightColor, L.color.r, L.color.g, L.color.b);
+    glUniform3f(pr.ambientSky, L.ambientSky.r, L.ambientSky.g, L.ambientSky.b);
+    glUniform3f(pr.ambientGround, L.ambientGround.r, L.ambientGround.g, L.ambientGround.b);
+    glUniform3f(pr.cameraPos, p.position.x, p.position.y, p.position.z);
+    glUniform1f(pr.specular, L.specular);
+}
+
+void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex, const CameraPass& p,
+                                     bool transparent) {
+    const DrawBatch& batch = f.batches[batchIndex];
+    if (batch.count == 0) return;
+    const DrawItem& it = f.items[f.order[batch.first]];
+    const Material& mat = *it.material;
+    SubMesh sub = it.mesh->GetSubMesh(it.submesh);
+    if (sub.indexCount == 0) return;
+    EnsureMesh(*it.mesh);
+
+    MeshVariant variant = kLit;
+    switch (mat.shader()) {
+        case ShaderKind::Standard:
+            variant = transparent ? kLitAlpha : kLit;
+            break;
+        case ShaderKind::Pitch:
+            variant = kPitch;
+            break;
+        case ShaderKind::Unlit:
+            variant = transparent ? kUnlitAlpha : kUnlit;
+            break;
+        default:
+            variant = kUnlitAlpha;
+            break;
+    }
+    const Program& pr = mesh[variant];
+    UseProgram(pr);
+    glUniformMatrix4fv(pr.viewProj, 1, GL_FALSE, p.viewProjection.data());
+    SetLighting(pr, f.lighting, p);
+    auto vec = [&](int id, Vector4 fallback) {
+        const ShaderPropertyValue* v = FindProp(it, id);
+        return v ? v->value : fallback;
+    };
+    auto tex = [&](int id) -> const Texture2D* {
+        const ShaderPropertyValue* v = FindProp(it, id);
+        return v ? v->texture.get() : nullptr;
+    };
+    Vector4 st = vec(ShaderIds::MainTexST, {1, 1, 0, 0});
+    glUniform4f(pr.mainST, st.x, st.y, st.z, st.w);
+    Vector4 st2 = vec(ShaderIds::SecondaryTexST, {1, 1, 0, 0});
+    glUniform4f(pr.secondST, st2.x, st2.y, st2.z, st2.w);
+    glUniform1f(pr.grayscale, Mathf::Clamp01(vec(ShaderIds::GrayscaleAmount, {}).x));
+    BindTexture(0, tex(ShaderIds::MainTex));
+    if (variant == kPitch) {
+        // No markings texture: a transparent one, so the grass shows alone.
+        const Texture2D* marks = tex(ShaderIds::SecondaryTex);
+        GLuint name = marks ? TextureName(marks) : clearTex;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, name);
+    }
+
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    if (mat.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    // Outside faces wind clockwise on screen; a mirrored transform turns them around.
+    glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+
+    glBindVertexArray(it.mesh->gpu.a);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t base = static_cast<size_t>(batchOffset[batchIndex]) * kInstanceFloats * sizeof(float);
+    for (GLuint a = 0; a < 4; ++a)
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>(base + a * 16));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                          reinterpret_cast<void*>(base + 64));
+    Draw(static_cast<GLsizei>(sub.indexCount),
+         reinterpret_cast<void*>(static_cast<size_t>(sub.indexStart) * 4), static_cast<GLsizei>(batch.count),
+         true, static_cast<int>(sub.indexCount / 3));
+}
+
+void GLRenderer::Impl::DrawSky(const CameraPass& p, const FrameLighting& L) {
+    UseProgram(sky);
+    Matrix4x4 view = p.view;
+    view.m[3][0] = view.m[3][1] = view.m[3][2] = 0.0f;  // directions only
+    Matrix4x4 inv = (p.projection * view).inverse();
+    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, inv.data());
+    glUniform3f(sky.top, L.skyTop.r, L.skyTop.g, L.skyTop.b);
+    glUniform3f(sky.horizon, L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::Impl::DrawShadows(const FrameDrawList& f, const CameraPass& p) {
+    UseProgram(shadow);
+    glUniformMatrix4fv(shadow.viewProj, 1, GL_FALSE, p.viewProjection.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstVbo);
+    size_t base = static_cast<size_t>(p.shadowFirst) * 20;
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(base));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(base + 16));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(p.shadowCount));
+    ++stats.drawCalls;
+    stats.triangles += 2 * static_cast<int>(p.shadowCount);
+    stats.instances += static_cast<int>(p.shadowCount);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    (void)f;
+}
+
+void GLRenderer::Impl::DrawGeometry(const FrameDrawList& f, const GeometryRange& g, const CameraPass& p) {
+    const Material& m = *g.material;
+    UseProgram(dynamic);
+    glUniformMatrix4fv(dynamic.viewProj, 1, GL_FALSE, p.viewProjection.data());
+    Color tint = m.GetColor(Shader::TintPropertyId(m.shader()));
+    glUniform4f(dynamic.tint, tint.r, tint.g, tint.b, tint.a);
+    Vector4 st =
+        m.HasProperty(ShaderIds::MainTexST) ? m.GetVector(ShaderIds::MainTexST) : Vector4{1, 1, 0, 0};
+    glUniform4f(dynamic.mainST, st.x, st.y, st.z, st.w);
+    BindTexture(0, m.mainTexture().get());
+    glEnable(GL_BLEND);
+    if (m.shader() == ShaderKind::ParticleAdditive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(dynamicVao);
+    Draw(static_cast<GLsizei>(g.indexCount), reinterpret_cast<void*>(static_cast<size_t>(g.firstIndex) * 4),
+         1, false, static_cast<int>(g.indexCount / 3));
+    (void)f;
+}
+
+void GLRenderer::Impl::DrawUI(const UIRange& r, const Matrix4x4& matrix, bool depthTest) {
+    if (r.firstBatch == r.endBatch) return;
+    UseProgram(ui);
+    glUniformMatrix4fv(ui.matrix, 1, GL_FALSE, matrix.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(uiVao);
+    for (uint32_t b = r.firstBatch; b < r.endBatch; ++b) {
+        const UIBatch& batch = uiMesh.batches[b];
+        if (batch.indexCount == 0) continue;
+        BindTexture(0, batch.texture);
+        BindTexture(1, batch.fontPage);
+        Color tint = Color::white();
+        float gray = 0.0f;
+        if (batch.material) {
+            tint = batch.material->GetColor(Shader::TintPropertyId(batch.material->shader()));
+            gray = batch.material->GetFloat(ShaderIds::GrayscaleAmount);
+        }
+        glUniform4f(ui.tint, tint.r, tint.g, tint.b, tint.a);
+        glUniform1f(ui.grayscale, Mathf::Clamp01(gray));
+        Draw(static_cast<GLsizei>(batch.indexCount),
+             reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * 4), 1, false,
+             static_cast<int>(batch.indexCount / 3));
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLRenderer::Impl::DrawPass(const FrameDrawList& f, const CameraPass& p) {
+    GLuint fbo = 0;
+    if (p.target) {
+        fbo = EnsureTarget(p.target);
+        if (!fbo) return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    GLint vx = static_cast<GLint>(p.viewport.x), vy = static_cast<GLint>(p.viewport.y);
+    GLsizei vw = static_cast<GLsizei>(p.viewport.width), vh = static_cast<GLsizei>(p.viewport.height);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const FrameLighting& L = f.lighting;
+    switch (p.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+            glClearColor(L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::SolidColor:
+            glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (p.clearFlags == Camera::ClearFlags::Skybox) DrawSky(p, L);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (uint32_t b = p.opaqueFirst; b < p.opaqueFirst + p.opaqueCount; ++b)
+        DrawMeshBatch(f, b, p, false);
+    if (p.shadowCount > 0) DrawShadows(f, p);
+    for (uint32_t i = p.transparentFirst; i < p.transparentFirst + p.transparentCount; ++i) {
+        const TransparentEntry& e = f.transparent[i];
+        switch (e.kind) {
+            case TransparentEntry::Kind::Mesh:
+                DrawMeshBatch(f, e.index, p, true);
+                break;
+            case TransparentEntry::Kind::Geometry:
+                DrawGeometry(f, f.geometry[e.index], p);
+                break;
+            case TransparentEntry::Kind::WorldUI:
+                DrawUI(worldUIRanges[e.index], p.viewProjection * f.worldUI[e.index].world, true);
+                break;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    ++stats.passes;
+}
+
+GLRenderer::GLRenderer() : _impl(std::make_unique<Impl>()) {}
+
+std::unique_ptr<GLRenderer> GLRenderer::Create(std::string* error) {
+    std::unique_ptr<GLRenderer> r(new GLRenderer());
+    r->_impl->owner = GpuResources::RegisterOwner(r.get());
+    if (!r->_impl->Init(error)) return nullptr;
+    return r;
+}
+
+GLRenderer::~GLRenderer() {
+    GpuResources::UnregisterOwner(_impl->owner);
+    if (Runtime* rt = Runtime::CurrentOrNull()) {
+        if (rt->HasState<RenderQueue>() && RenderQueue::Get().backend() == this)
+            RenderQueue::Get().SetBackend(nullptr);
+    }
+}
+
+void GLRenderer::ReleaseGpu(GpuResourceKind kind, const GpuHandles& handles) {
+    _impl->pending.push_back({kind, handles});
+}
+
+const GLRenderer::Stats& GLRenderer::lastStats() const {
+    return _impl->stats;
+}
+bool GLRenderer::isGles() const {
+    return _impl->gles;
+}
+const std::string& GLRenderer::versionString() const {
+    return _impl->version;
+}
+const std::string& GLRenderer::rendererString() const {
+    return _impl->renderer;
+}
+void GLRenderer::Finish() {
+    glFinish();
+}
+
+void GLRenderer::Render(const FrameDrawList& f) {
+    Impl& I = *_impl;
+    I.FlushPending();
+    I.stats = {};
+    I.boundProgram = 0;
+    I.screenW = f.screenWidth;
+    I.screenH = f.screenHeight;
+
+    I.PrepareUI(f);
+    I.PrepareInstances(f);
+
+    bool screenPass = false;
+    for (const CameraPass& p : f.passes) {
+        I.DrawPass(f, p);
+        screenPass = screenPass || !p.target;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, I.screenW, I.screenH);
+    if (!screenPass) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (size_t i = 0; i < f.screenUI.size(); ++i) {
+        const UIDrawList& list = *f.screenUI[i].list;
+        float w = list.targetWidth > 0 ? static_cast<float>(list.targetWidth) : static_cast<float>(I.screenW);
+        float h =
+            list.targetHeight > 0 ? static_cast<float>(list.targetHeight) : static_cast<float>(I.screenH);
+        I.DrawUI(I.screenUIRanges[i], OrthoPixels(w, h), false);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    TextMeshBuilder::Get().EndFrame();
+}
+
+bool GLRenderer::ReadPixels(const RenderTexture* target, Texture2D& out) {
+    Impl& I = *_impl;
+    int w = I.screenW, h = I.screenH;
+    GLuint fbo = 0;
+    if (target) {
+        if (target->gpu.owner != I.owner || !target->gpu.a) return false;
+        fbo = target->gpu.a;
+        w = target->width();
+        h = target->height();
+    }
+    if (w <= 0 || h <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (!fbo) glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    size_t row = static_cast<size_t>(w) * 4;
+    I.scratch.resize(row * static_cast<size_t>(h));
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, I.scratch.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) return false;
+    if (out.width() != w || out.height() != h) out = Texture2D(w, h, out.name());
+    auto& px = out.pixels();
+    // GL rows run bottom-up; Texture2D rows run top-down.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&px[static_cast<size_t>(y) * row], &I.scratch[static_cast<size_t>(h - 1 - y) * row], row);
+    out.MarkChanged();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The SDL2 window and its GL context, and the translation of platform events into the engine:
+// pointers and keys into the InputQueue, Escape (and the Android back key) into
+// Application::PressBackKey, focus changes into SetFocused, minimising into SetPaused, closing into
+// Application::Quit, size changes into Application::SetScreenSize (drawable pixels).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Pitch Dash";
+    int width = 720;  // window size in screen points
+    int height = 1280;
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+    bool hidden = false;
+    // SDL's offscreen video driver (EGL, no display needed); also chosen when there is no display.
+    bool offscreen = false;
+    // An OpenGL ES 3.0 context instead of desktop GL 3.3 core.
+    bool gles = false;
+};
+
+class Window {
+public:
+    // Null with a reason when SDL video or a GL context cannot be had.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every pending platform event; false once the application is quitting.
+    bool PollEvents();
+    void SwapBuffers();
+    void SetTitle(const std::string& title);
+
+    int drawableWidth() const { return _drawableW; }
+    int drawableHeight() const { return _drawableH; }
+    int windowWidth() const { return _windowW; }
+    int windowHeight() const { return _windowH; }
+    bool isGles() const { return _gles; }
+    bool isOffscreen() const { return _offscreen; }
+    const std::string& videoDriver() const { return _driver; }
+    // For libraries that need them (ImGui's SDL backend): SDL_Window* and SDL_GLContext.
+    void* nativeWindow() const { return _window; }
+    void* glContext() const { return _context; }
+    uint32_t windowId() const;
+
+private:
+    Window() = default;
+    void UpdateSize();
+    void HandleEvent(const void* sdlEvent);
+    int FingerSlot(int64_t fingerId, bool release);
+
+    void* _window = nullptr;
+    void* _context = nullptr;
+    int _drawableW = 0, _drawableH = 0, _windowW = 0, _windowH = 0;
+    bool _gles = false, _offscreen = false;
+    bool _mouseDown = false;
+    std::string _driver;
+    int64_t _fingers[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+}  // namespace engine

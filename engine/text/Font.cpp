@@ -1,0 +1,241 @@
+#include "engine/text/Font.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/text/FontInternal.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine {
+namespace {
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+}  // namespace
+
+Font::Impl::~Impl() {
+    if (hb) hb_font_destroy(hb);
+    if (face) FT_Done_Face(face);
+}
+
+Font::Font(std::unique_ptr<Impl> impl, std::string family, std::string path, bool bold, bool syntheticBold,
+           uint16_t id)
+    : _impl(std::move(impl)),
+      _family(std::move(family)),
+      _path(std::move(path)),
+      _bold(bold),
+      _syntheticBold(syntheticBold),
+      _id(id) {}
+
+Font::~Font() = default;
+
+uint32_t Font::GlyphIndex(char32_t c) const {
+    return FT_Get_Char_Index(_impl->face, static_cast<FT_ULong>(c));
+}
+
+bool Font::HasGlyph(char32_t c) const {
+    return GlyphIndex(c) != 0;
+}
+
+int Font::unitsPerEm() const {
+    return _impl->upem;
+}
+
+float Font::Ascender(float px) const {
+    return _impl->ascender * px / static_cast<float>(_impl->upem);
+}
+
+float Font::Descender(float px) const {
+    return _impl->descender * px / static_cast<float>(_impl->upem);
+}
+
+float Font::LineHeight(float px) const {
+    return _impl->height * px / static_cast<float>(_impl->upem);
+}
+
+void Font::AddFallback(Font* font) {
+    if (!font || font == this) return;
+    if (std::find(_fallbacks.begin(), _fallbacks.end(), font) != _fallbacks.end()) return;
+    _fallbacks.push_back(font);
+}
+
+const Font* Font::FontFor(char32_t c) const {
+    if (HasGlyph(c)) return this;
+    for (const Font* f : _fallbacks)
+        if (f->HasGlyph(c)) return f;
+    return this;
+}
+
+struct FontLibrary::Impl {
+    FT_Library ft = nullptr;
+    std::vector<std::unique_ptr<Font>> fonts;
+    std::map<std::string, Font*> byKey;  // lower-case family + weight
+    std::vector<std::string> fallbackFamilies{"DejaVu Sans", "FontAwesome"};
+    std::vector<std::string> warned;
+    std::unique_ptr<GlyphAtlas> atlas;
+    std::unique_ptr<TextGenerator> generator;
+    bool noFontsLogged = false;
+};
+
+FontLibrary& FontLibrary::Get() {
+    return Runtime::Current().State<FontLibrary>();
+}
+
+FontLibrary::FontLibrary() : _impl(std::make_unique<Impl>()) {
+    if (FT_Init_FreeType(&_impl->ft) != 0) {
+        _impl->ft = nullptr;
+        Log::Error("Text: FreeType could not be initialised");
+    }
+    _impl->atlas = std::make_unique<GlyphAtlas>();
+    _impl->generator = std::make_unique<TextGenerator>();
+}
+
+FontLibrary::~FontLibrary() {
+    _impl->generator.reset();
+    _impl->atlas.reset();
+    _impl->fonts.clear();
+    if (_impl->ft) FT_Done_FreeType(_impl->ft);
+}
+
+GlyphAtlas& FontLibrary::atlas() {
+    return *_impl->atlas;
+}
+
+TextGenerator& FontLibrary::generator() {
+    return *_impl->generator;
+}
+
+void FontLibrary::SetDefaultFallbacks(std::vector<std::string> families) {
+    _impl->fallbackFamilies = std::move(families);
+}
+
+std::string FontLibrary::FindFontFile(std::string_view family, bool bold, int* faceIndex, bool* fileIsBold) {
+    // fontconfig's configuration is process-wide; it is released once, at exit.
+    static const bool initialised = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!initialised) return {};
+    std::string fam(family);
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) return {};
+    // fontconfig always finds something; only a font of the asked family counts.
+    bool sameFamily = false;
+    FcChar8* name = nullptr;
+    std::string want = Lower(family);
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (Lower(reinterpret_cast<const char*>(name)) == want) sameFamily = true;
+    }
+    std::string path;
+    FcChar8* file = nullptr;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (faceIndex) *faceIndex = index;
+        // fontconfig reports the asked weight and sets embolden when the file is lighter.
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+        if (fileIsBold) *fileIsBold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
+    }
+    FcPatternDestroy(match);
+    return path;
+}
+
+Font* FontLibrary::Open(const std::string& path, int faceIndex, std::string family, bool bold,
+                        bool syntheticBold) {
+    if (!_impl->ft) return nullptr;
+    if (_impl->fonts.size() >= 0xffff) return nullptr;
+    auto impl = std::make_unique<Font::Impl>();
+    if (FT_New_Face(_impl->ft, path.c_str(), faceIndex, &impl->face) != 0 || !impl->face) {
+        impl->face = nullptr;
+        Log::Error("Text: cannot open font file '" + path + "'");
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(impl->face)) {
+        Log::Error("Text: font file '" + path + "' is not scalable");
+        return nullptr;
+    }
+    FT_Face f = impl->face;
+    impl->upem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+    impl->ascender = static_cast<float>(f->ascender);
+    impl->descender = static_cast<float>(f->descender);
+    impl->height = static_cast<float>(f->height);
+    if (impl->height <= 0.0f) impl->height = impl->ascender - impl->descender;
+    hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+    hb_face_t* hface = hb_face_create(blob, static_cast<unsigned>(faceIndex));
+    impl->hb = hb_font_create(hface);
+    hb_face_destroy(hface);
+    hb_blob_destroy(blob);
+    // Shaping in font units; layout scales to pixels.
+    hb_font_set_scale(impl->hb, impl->upem, impl->upem);
+    auto id = static_cast<uint16_t>(_impl->fonts.size() + 1);
+    _impl->fonts.push_back(
+        std::unique_ptr<Font>(new Font(std::move(impl), std::move(family), path, bold, syntheticBold, id)));
+    return _impl->fonts.back().get();
+}
+
+Font* FontLibrary::LoadFontFile(const std::string& path, std::string family, bool bold) {
+    std::string key = Lower(family) + (bold ? "|b" : "|r");
+    if (auto it = _impl->byKey.find(key); it != _impl->byKey.end()) return it->second;
+    Font* font = Open(path, 0, family, bold, false);
+    if (!font) return nullptr;
+    _impl->byKey[key] = font;
+    for (const std::string& fb : _impl->fallbackFamilies)
+        if (Lower(fb) != Lower(family)) font->AddFallback(GetFont(fb, bold));
+    return font;
+}
+
+Font* FontLibrary::GetFont(std::string_view family, bool bold) {
+    std::string fam = family.empty() ? std::string(kDefaultFamily) : std::string(family);
+    std::string key = Lower(fam) + (bold ? "|b" : "|r");
+    if (auto it = _impl->byKey.find(key); it != _impl->byKey.end()) return it->second;
+
+    int index = 0;
+    bool fileBold = false;
+    std::string path = FindFontFile(fam, bold, &index, &fileBold);
+    if (path.empty()) {
+        if (std::find(_impl->warned.begin(), _impl->warned.end(), key) == _impl->warned.end()) {
+            _impl->warned.push_back(key);
+            Log::Warning("Text: no font of family '" + fam + "' installed; using " + kDefaultFamily);
+        }
+        Font* fallback = nullptr;
+        if (Lower(fam) != Lower(kDefaultFamily)) fallback = GetFont(kDefaultFamily, bold);
+        if (!fallback && !_impl->noFontsLogged) {
+            _impl->noFontsLogged = true;
+            Log::Error("Text: no usable font found; text will not be drawn");
+        }
+        _impl->byKey[key] = fallback;
+        return fallback;
+    }
+    Font* font = Open(path, index, fam, bold, bold && !fileBold);
+    _impl->byKey[key] = font;  // before the fallbacks, which may ask for this one again
+    if (!font) return nullptr;
+    for (const std::string& fb : _impl->fallbackFamilies)
+        if (Lower(fb) != Lower(fam)) font->AddFallback(GetFont(fb, bold));
+    return font;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Fonts found through fontconfig by family name, each with a fallback list for the characters it
+// lacks (the star comes from DejaVu Sans, icons from Font Awesome). FreeType and HarfBuzz stay out
+// of this header.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GlyphAtlas;
+class TextGenerator;
+
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& family() const { return _family; }
+    const std::string& path() const { return _path; }
+    bool bold() const { return _bold; }
+    // Bold asked for, but the file is not: glyphs are thickened when drawn.
+    bool syntheticBold() const { return _syntheticBold; }
+
+    bool HasGlyph(char32_t c) const;
+    uint32_t GlyphIndex(char32_t c) const;
+    int unitsPerEm() const;
+    // At a size in pixels: above the baseline, below it (negative), and baseline to baseline.
+    float Ascender(float px) const;
+    float Descender(float px) const;
+    float LineHeight(float px) const;
+
+    // Tried in order for characters this font lacks (their own fallbacks are not followed).
+    void AddFallback(Font* font);
+    void ClearFallbacks() { _fallbacks.clear(); }
+    const std::vector<Font*>& fallbacks() const { return _fallbacks; }
+    // This font if it has the character, else the first fallback that has it, else this font.
+    const Font* FontFor(char32_t c) const;
+
+    // Small and unique within the library (glyph cache keys).
+    uint16_t id() const { return _id; }
+
+    struct Impl;
+    Impl& impl() const { return *_impl; }
+
+private:
+    friend class FontLibrary;
+    Font(std::unique_ptr<Impl> impl, std::string family, std::string path, bool bold, bool syntheticBold,
+         uint16_t id);
+    std::unique_ptr<Impl> _impl;
+    std::string _family, _path;
+    bool _bold, _syntheticBold;
+    uint16_t _id;
+    std::vector<Font*> _fallbacks;
+};
+
+// The fonts of the current runtime, the glyph atlas and a shared layout engine.
+class FontLibrary {
+public:
+    static FontLibrary& Get();
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    static constexpr const char* kDefaultFamily = "Roboto Condensed";
+
+    // By family name (empty: the default). An unknown family logs a warning once and gives the
+    // default font; null only when no font at all can be opened.
+    Font* GetFont(std::string_view family = {}, bool bold = false);
+    // A font file directly, registered under `family`; null (with an error) when it cannot be read.
+    Font* LoadFontFile(const std::string& path, std::string family, bool bold = false);
+    // The fallback families given to every font loaded from now on (default: DejaVu Sans, FontAwesome).
+    void SetDefaultFallbacks(std::vector<std::string> families);
+
+    // The file fontconfig has for a family; empty when it has no font of that family.
+    static std::string FindFontFile(std::string_view family, bool bold, int* faceIndex = nullptr,
+                                    bool* fileIsBold = nullptr);
+
+    GlyphAtlas& atlas();
+    TextGenerator& generator();
+
+    struct Impl;
+
+private:
+    Font* Open(const std::string& path, int faceIndex, std::string family, bool bold, bool syntheticBold);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+// Renders small scenes offscreen (SDL's offscreen video driver, EGL) and checks the pixels. Skipped
+// only when no GL context can be made on this machine.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/backends/gl/GLRenderer.h"
+#include "engine/backends/gl/Screenshot.h"
+#include "engine/backends/sdl/Window.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIDrawList.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kW = 180, kH = 320;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const Texture2D& t, int x, int yFromTop) {
+    const uint8_t* p = &t.pixels()[(static_cast<size_t>(yFromTop) * static_cast<size_t>(t.width()) +
+                                    static_cast<size_t>(x)) *
+                                   4];
+    return {p[0], p[1], p[2]};
+}
+// Pixel in bottom-left coordinates, as the UI places things.
+Rgb AtUI(const Texture2D& t, int x, int y) {
+    return At(t, x, t.height() - 1 - y);
+}
+
+class Offscreen : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.offscreen = true;
+        o.vsync = false;
+        o.gles = GetParam();
+        o.highDpi = false;
+        std::string why;
+        window = Window::Create(o, &why);
+        if (!window) GTEST_SKIP() << "no GL context: " << why;
+        renderer = GLRenderer::Create(&why);
+        ASSERT_NE(renderer, nullptr) << why;
+        ASSERT_EQ(renderer->isGles(), GetParam());
+        RenderQueue::Get().SetBackend(renderer.get());
+    }
+    void TearDown() override {
+        if (Runtime::CurrentOrNull()) RenderQueue::Get().SetBackend(nullptr);
+        renderer.reset();
+        window.reset();
+    }
+    Texture2D Shot() {
+        Runtime::Current().Tick(1.0f / 60.0f);
+        Texture2D t(1, 1);
+        EXPECT_TRUE(Screenshot::Capture(*renderer, t));
+        window->SwapBuffers();
+        return t;
+    }
+    MeshRenderer* Add(PrimitiveType type, Vector3 pos, Vector3 scale, std::shared_ptr<Material> m) {
+        auto* go = GameObject::Create("obj");
+        go->transform()->SetPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(MeshBuilder::Primitive(type));
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    }
+    Camera* MainCamera(Vector3 pos, Vector3 lookAt) {
+        auto* go = GameObject::Create("cam");
+        go->transform()->SetPosition(pos);
+        go->transform()->LookAt(lookAt);
+        auto* c = go->AddComponent<Camera>();
+        c->SetTaggedMain(true);
+        return c;
+    }
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GLRenderer> renderer;
+};
+
+UIQuad Square(float x, float y, float s, Color c) {
+    UIQuad q;
+    q.corners[0] = {x, y};
+    q.corners[1] = {x, y + s};
+    q.corners[2] = {x + s, y + s};
+    q.corners[3] = {x + s, y};
+    q.color = c;
+    return q;
+}
+}  // namespace
+
+TEST_P(Offscreen, SkyGroundLitBoxAndUI) {
+    ASSERT_EQ(window->drawableWidth(), kW);
+    MainCamera({0, 2.5f, -8}, {0, 1, 0});
+    GameObject::Create("sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(45, 20, 0));
+    auto green = Material::Create("Standard", "Grass");
+    green->SetColor(Color::FromBytes(40, 160, 60));
+    Add(PrimitiveType::Plane, {0, 0, 0}, {20, 1, 20}, green);
+    auto red = Material::Create("Standard", "Red");
+    red->SetColor(Color::red());
+    Add(PrimitiveType::Cube, {0, 1, 0}, {2, 2, 2}, red);
+
+    UIDrawList ui;
+    ui.Add(Square(10, 10, 40, Color::blue()));                        // bottom-left corner
+    UIQuad radial = Square(kW - 90, kH - 90, 80, Color(1, 0, 1, 1));  // over the sky
+    radial.type = UIImageType::Filled;
+    radial.fillMethod = UIFillMethod::Radial360;
+    radial.fillAmount = 0.25f;
+    ui.Add(radial);
+    Runtime::Current().AddHook(FramePhase::Render, 0, [&] { RenderQueue::Get().SubmitUI(ui, nullptr); });
+
+    Texture2D t = Shot();
+    if (const char* dump = std::getenv("PD_SHOT_DUMP"))
+        Screenshot::WritePng(t, std::string(dump) + (GetParam() ? "_es.png" : "_gl.png"));
+    ASSERT_EQ(t.width(), kW);
+    ASSERT_EQ(t.height(), kH);
+    Rgb sky = At(t, kW / 2, 5);
+    EXPECT_GT(sky.b, sky.r) << "sky at the top";
+    EXPECT_GT(sky.b, 150);
+    Rgb ground = At(t, kW / 2, kH - 80);
+    EXPECT_GT(ground.g, ground.r + 40) << "ground at the bottom";
+    EXPECT_GT(ground.g, ground.b + 40);
+    // The box's face towards the camera: lit red, not black (inside faces would show with a
+    // wrong winding and look dark).
+    Vector3 boxFace = Camera::main()->WorldToScreenPoint({0, 1, -1});
+    Rgb box = AtUI(t, static_cast<int>(boxFace.x), static_cast<int>(boxFace.y));
+    EXPECT_GT(box.r, 120);
+    EXPECT_LT(box.g, 60);
+    EXPECT_LT(box.b, 60);
+    Rgb quad = AtUI(t, 30, 30);
+    EXPECT_EQ(quad.b, 255);
+    EXPECT_EQ(quad.r, 0);
+    Rgb outside = AtUI(t, 60, 30);
+    EXPECT_LT(outside.b, 200);
+    // Radial 0.25 from the bottom, clockwise: the lower-left quarter only.
+    float cx = kW - 90 + 40, cy = kH - 90 + 40;
+    auto magenta = [&](float dx, float dy) {
+        Rgb p = AtUI(t, static_cast<int>(cx + dx), static_cast<int>(cy + dy));
+        return p.r > 200 && p.b > 200 && p.g < 50;
+    };
+    EXPECT_TRUE(magenta(-20, -20));
+    EXPECT_FALSE(magenta(20, -20));
+    EXPECT_FALSE(magenta(20, 20));
+    EXPECT_FALSE(magenta(-20, 20));
+    EXPECT_LE(renderer->lastStats().drawCalls, 6);
+}
+
+TEST_P(Offscreen, MirroredAndInstancedMeshesShowTheirOutside) {
+    Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
+    cam->SetClearFlags(Camera::ClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::black());
+    auto red = Material::Create("Unlit", "Red");
+    red->SetColor(Color::red());
+    // Two halves of a sphere would show; an inside-out one draws only its far half, which an unlit
+    // material cannot tell apart, so the check is on a lit one.
+    auto lit = Material::Create("Standard", "Lit");
+    lit->SetColor(Color::white());
+    GameObject::Create("sun")->AddComponent<Light>()->transform()->SetRotation(
+        Quaternion::LookRotation({0, 0, 1}));
+    Add(PrimitiveType::Sphere, {-2.5f, 0, 0}, {3, 3, 3}, lit);
+    Add(PrimitiveType::Sphere, {2.5f, 0, 0}, {-3, 3, 3}, lit);  // mirrored
+    for (int i = 0; i < 40; ++i)
+        Add(PrimitiveType::Cube,
+            {-2.5f + static_cast<float>(i % 10) * 0.5f, -4.0f + static_cast<float>(i / 10) * 0.3f, 0},
+            {0.2f, 0.2f, 0.2f}, red);
+    Texture2D t = Shot();
+    for (float x : {-2.5f, 2.5f}) {
+        Vector3 s = cam->WorldToScreenPoint({x, 0, -1.5f});
+        Rgb c = AtUI(t, static_cast<int>(s.x), static_cast<int>(s.y));
+        // The light shines along the view: the facing side is bright, the far inside would be dark.
+        EXPECT_GT(c.r, 180) << "sphere at " << x;
+    }
+    // Two spheres (one mirrored) and one call for all forty cubes.
+    EXPECT_EQ(renderer->lastStats().drawCalls, 3);
+    EXPECT_EQ(renderer->lastStats().instances, 42);
+}
+
+TEST_P(Offscreen, RenderTextureFeedsARawImage) {
+    auto rt = std::make_shared<RenderTexture>(64, 64, true, "Preview");
+    auto* previewGo = GameObject::Create("preview");
+    previewGo->transform()->SetPosition({100, 0, -5});
+    auto* preview = previewGo->AddComponent<Camera>();
+    preview->SetTargetTexture(rt);
+    preview->SetClearFlags(Camera::ClearFlags::SolidColor);
+    preview->SetBackgroundColor(Color::FromBytes(255, 128, 0));
+    Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
+    cam->SetClearFlags(Camera::ClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::black());
+
+    UIDrawList ui;
+    UIQuad raw = Square(20, 20, 100, Color::white());
+    raw.texture = rt->texture().get();
+    ui.Add(raw);
+    Runtime::Current().AddHook(FramePhase::Render, 0, [&] { RenderQueue::Get().SubmitUI(ui, nullptr); });
+    Texture2D t = Shot();
+    Rgb p = AtUI(t, 70, 70);
+    EXPECT_EQ(p.r, 255);
+    EXPECT_NEAR(p.g, 128, 1);
+    EXPECT_EQ(p.b, 0);
+    Texture2D back(1, 1);
+    ASSERT_TRUE(rt->ReadPixels(back));
+    EXPECT_EQ(back.width(), 64);
+    EXPECT_NEAR(back.GetPixel(10, 10).g, 128.0f / 255.0f, 0.01f);
+}
+
+TEST_P(Offscreen, PngRoundTrip) {
+    Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
+    cam->SetClearFlags(Camera::ClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::FromBytes(10, 200, 30));
+    UIDrawList ui;
+    ui.Add(Square(0, kH - 20, 20, Color::white()));  // top-left corner
+    Runtime::Current().AddHook(FramePhase::Render, 0, [&] { RenderQueue::Get().SubmitUI(ui, nullptr); });
+    Runtime::Current().Tick(1.0f / 60.0f);
+    auto path = std::filesystem::temp_directory_path() / ("pd_shot_" + std::to_string(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(Screenshot::CaptureToPng(*renderer, path.string(), &why)) << why;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_EQ(data[0], 255) << "the first PNG row is the top of the screen";
+    size_t mid = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
+    EXPECT_EQ(data[mid + 1], 200);
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(Screenshot::WritePng(Texture2D(4, 4), "/nonexistent-dir/x.png", &why));
+}
+
+// The shaders are written once; desktop GL and GLES must draw the same picture (within a unit of
+// rounding in blended pixels).
+TEST(OffscreenApis, GlAndGlesAgree) {
+    auto* camGo = GameObject::Create("cam");
+    camGo->transform()->SetPosition({0, 3, -8});
+    camGo->transform()->LookAt({0, 0, 2});
+    camGo->AddComponent<Camera>()->SetTaggedMain(true);
+    auto pitch = Material::Create("Pitch");
+    auto grass = std::make_shared<Texture2D>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            grass->SetPixel(x, y, (x + y) % 2 ? Color::white() : Color::grey());
+    grass->repeat = true;
+    grass->MarkChanged();
+    pitch->SetTexture(ShaderIds::MainTex, grass);
+    pitch->SetColor(ShaderIds::MainColor, Color::FromBytes(6, 171, 95));
+    auto* field = GameObject::Create("field")->AddComponent<MeshRenderer>();
+    field->SetMesh(MeshBuilder::Plane(20, 20));
+    field->SetSharedMaterial(pitch);
+    auto* ball = GameObject::Create("ball")->AddComponent<MeshRenderer>();
+    ball->transform()->SetPosition({0, 1, 0});
+    ball->SetMesh(MeshBuilder::Primitive(PrimitiveType::Sphere));
+    ball->SetSharedMaterial(Material::Create("Standard"));
+    ball->SetCastShadows(true);
+    Texture2D shots[2] = {Texture2D(1, 1), Texture2D(1, 1)};
+    for (int api = 0; api < 2; ++api) {
+        WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.offscreen = true;
+        o.vsync = false;
+        o.gles = api == 1;
+        std::string why;
+        auto window = Window::Create(o, &why);
+        if (!window) GTEST_SKIP() << why;
+        auto renderer = GLRenderer::Create(&why);
+        ASSERT_NE(renderer, nullptr) << why;
+        RenderQueue::Get().SetBackend(renderer.get());
+        Runtime::Current().Tick(1.0f / 60.0f);
+        ASSERT_TRUE(Screenshot::Capture(*renderer, shots[api]));
+        RenderQueue::Get().SetBackend(nullptr);
+    }
+    int worst = 0;
+    for (size_t i = 0; i < shots[0].pixels().size(); ++i)
+        worst = std::max(worst, std::abs(shots[0].pixels()[i] - shots[1].pixels()[i]));
+    EXPECT_LE(worst, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GlAndGles, Offscreen, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Gles3" : "Gl33"; });
