@@ -1,20 +1,122 @@
 #include "app/Headless.h"
 
 #include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/FileSystem.h"
+#include "scenes/harness/GameHarness.h"
 
 namespace app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Seconds to three decimals, so frame times read as 0.017 rather than 0.016666668.
+double Seconds(float t) { return static_cast<double>(static_cast<long long>(t * 1000.0f + (t >= 0 ? 0.5f : -0.5f))) / 1000.0; }
+
+Json EventJson(const Scenes::HarnessEvent& e) {
+    using K = Scenes::HarnessEvent::Kind;
+    Json j;
+    j["type"] = Scenes::ToString(e.Type);
+    j["time"] = Seconds(e.Time);
+    j["frame"] = e.Frame;
+    j["stage"] = e.Stage;
+    switch (e.Type) {
+        case K::PassCompleted: j["pass_quality"] = Seconds(e.Value); break;
+        case K::PassStarted:
+        case K::ShootStarted: j["with_aiming"] = e.WithAiming; break;
+        case K::StarCollected:
+        case K::StarDiscarded: j["stars"] = e.Count; break;
+        case K::ComboFinished: j["passes"] = e.Count; break;
+        case K::LevelCompleted: j["stars"] = e.Count; break;
+        default: break;
+    }
+    return j;
+}
+
+Json ReportJson(const AppOptions& o, const Scenes::LevelOutcome& out, int stages) {
+    using K = Scenes::HarnessEvent::Kind;
+    Json j;
+    j["level"] = o.level;
+    j["seed"] = o.seed.value_or(1);
+    Json taps = Json::array();
+    for (float t : o.taps)
+        taps.push_back(Seconds(t));
+    j["taps"] = taps;
+    j["result"] = Scenes::ToString(out.Outcome);
+    j["won"] = out.Outcome == Scenes::LevelOutcome::Result::Won;
+    j["goal"] = out.Goal;
+    j["stages"] = stages;
+    j["stages_won"] = out.StagesWon;
+    j["stars"] = out.Stars;
+    j["score"] = out.Score;
+    j["main_score"] = out.MainScore;
+    j["bonus_score"] = out.BonusScore;
+    Json combos = Json::array();
+    for (const auto& e : out.Events)
+        if (e.Type == K::ComboFinished) combos.push_back(e.Count);
+    j["combos"] = combos;
+    j["reward"] = out.Reward;
+    j["time_left"] = Seconds(out.TimeLeft);
+    Json events = Json::array();
+    for (const auto& e : out.Events)
+        if (e.Type != K::LevelLoaded) events.push_back(EventJson(e));
+    j["events"] = events;
+    return j;
+}
+
+void PrintText(const AppOptions& o, const Scenes::LevelOutcome& out) {
+    std::printf("level %d: %s, stars %d, score %d, time left %.2f s\n", o.level, Scenes::ToString(out.Outcome),
+                out.Stars, out.Score, static_cast<double>(out.TimeLeft));
+    for (const auto& e : out.Events)
+        std::printf("  %7.3f  stage %d  %s\n", static_cast<double>(e.Time), e.Stage, Scenes::ToString(e.Type));
+}
+
+}  // namespace
 
 int RunHeadless(const AppOptions& o) {
     engine::Runtime rt(o.seed.value_or(0x5EED5EEDULL));
     engine::Application::SetHeadless(true);
-    int frames = o.frames > 0 ? o.frames : 60;
-    rt.Run(frames, 1.0f / 60.0f);
-    engine::Application::Quit();
-    std::printf("pitchdash: ran %d frames headless\n", frames);
+    if (!o.dataDir.empty()) engine::FileSystem::SetPersistentDataPath(o.dataDir);
+
+    if (o.level <= 0) {
+        int frames = o.frames > 0 ? o.frames : 60;
+        rt.Run(frames, 1.0f / 60.0f);
+        engine::Application::Quit();
+        std::printf("pitchdash: ran %d frames headless\n", frames);
+        return 0;
+    }
+
+    Scenes::HarnessOptions options;
+    options.Seed = o.seed.value_or(1);
+    Scenes::GameHarness harness(options);
+    if (!harness.Boot()) {
+        std::fprintf(stderr, "pitchdash: %s\n", harness.Error().c_str());
+        return 1;
+    }
+    if (o.level > harness.LevelCount()) {
+        std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level, harness.LevelCount());
+        return 2;
+    }
+    const int index = o.level - 1;
+    float maxSeconds = 0.0f;
+    if (o.frames > 0) maxSeconds = static_cast<float>(o.frames) * harness.FixedStep();
+    Scenes::LevelOutcome out = harness.PlayLevel(index, o.taps, maxSeconds);
+    if (!harness.Error().empty() && out.Events.empty()) {
+        std::fprintf(stderr, "pitchdash: %s\n", harness.Error().c_str());
+        return 1;
+    }
+    const int stages = harness.Game() ? harness.Game()->PassingStageCount() + 1 : 0;
+    if (o.report == "json")
+        std::printf("%s\n", ReportJson(o, out, stages).dump(2).c_str());
+    else
+        PrintText(o, out);
     return 0;
 }
 

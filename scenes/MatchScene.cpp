@@ -1,0 +1,98 @@
+#include "scenes/MatchScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/AutoPooler.h"
+#include "framework/GenericPooler.h"
+#include "match/ClickableArea.h"
+#include "match/ComboManager.h"
+#include "match/DisableMultiTouch.h"
+#include "match/GameCamera.h"
+#include "match/GameManager.h"
+#include "match/GoalEffect.h"
+#include "match/ScoreManager.h"
+#include "match/standins/GameUIManager.h"
+#include "match/standins/SoundsManager.h"
+
+namespace Scenes {
+
+using engine::GameObject;
+using engine::Vector3;
+
+MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
+    MatchScene scene;
+    const MatchTemplateSet& templates = MatchTemplateLibrary::Register(config ? config->BallConfig : nullptr);
+    scene.Templates = &templates;
+
+    // Pools first: everything below takes from them.
+    scene.Pooler = GameObject::Create("Pools")->AddComponent<Pooling::GenericPooler>();
+    scene.AutoPooler = GameObject::Create("AutoPools")->AddComponent<Pooling::AutoPooler>();
+
+    GameObject* ui = GameObject::Create("GameUIManager");
+    scene.UIManager = ui->AddComponent<UI::GameUIManager>();
+
+    // The match controller before its score and combo managers, which subscribe when created.
+    GameObject* match = GameObject::Create("GameManager");
+    scene.GameManager = match->AddComponent<GM::GameManager>();
+    scene.ComboManager = match->AddComponent<Combo::ComboManager>();
+    scene.ScoreManager = match->AddComponent<GM::ScoreManager>();
+    scene.GameManager->SetTemplates(templates.Match);
+    scene.GameManager->SetComboManager(scene.ComboManager);
+    scene.GameManager->SetScoreManager(scene.ScoreManager);
+    scene.GameManager->SetInitialGameConfig(config);
+    scene.ScoreManager->SetLabelTemplate(templates.ScoreLabel);
+
+    GameObject* cameraObject = GameObject::Create("GameCamera");
+    cameraObject->transform()->SetPositionAndRotation(kCameraStartPosition, engine::Quaternion::Euler(35.0f, 0, 0));
+    scene.Camera = cameraObject->AddComponent<engine::Camera>();
+    scene.GameCamera = cameraObject->AddComponent<CameraControl::GameCamera>();
+    if (config && config->CameraConfig) scene.GameCamera->SetConfig(config->CameraConfig);
+
+    GameObject* sounds = GameObject::Create("SoundsManager");
+    scene.Sounds = sounds->AddComponent<Sounds::SoundsManager>();
+
+    GameObject* effect = GameObject::Create("GoalEffect");
+    scene.GoalEffect = effect->AddComponent<Effects::GoalEffect>();
+    scene.GoalEffect->SetEffectTemplate(templates.GoalBurst);
+    scene.GameManager->SetGoalEffect(scene.GoalEffect);
+
+    // The "Level N" label on the pitch, beside the first attacker.
+    engine::Canvas* labelCanvas = engine::CreateCanvas("LevelLabel", engine::Canvas::RenderMode::WorldSpace);
+    GameObject* label = labelCanvas->gameObject();
+    label->GetComponent<engine::RectTransform>()->SetSizeDelta({240, 60});
+    label->transform()->SetLocalScale(Vector3::one() * 0.04f);
+    GameObject* labelTextObject = engine::CreateUIObject("Text", label->transform());
+    auto* labelRect = labelTextObject->GetComponent<engine::RectTransform>();
+    labelRect->SetAnchors({0, 0}, {1, 1});
+    labelRect->SetSizeDelta({0, 0});
+    auto* labelText = labelTextObject->AddComponent<engine::Text>();
+    labelText->SetRaycastTarget(false);
+    label->SetActive(false);
+    scene.LevelLabel = label;
+    scene.GameManager->SetLevelLabel(label, labelText);
+
+    // The in-game tap area: a full-screen, see-through image that takes every touch.
+    engine::Canvas* gameCanvas = engine::CreateCanvas("GameUI");
+    gameCanvas->gameObject()->AddComponent<UI::DisableMultiTouch>();
+    GameObject* tap = engine::CreateUIObject("TapArea", gameCanvas->transform());
+    auto* tapRect = tap->GetComponent<engine::RectTransform>();
+    tapRect->SetAnchors({0, 0}, {1, 1});
+    tapRect->SetSizeDelta({0, 0});
+    auto* tapImage = tap->AddComponent<engine::Image>();
+    tapImage->SetColor(engine::Color::clear());
+    tap->AddComponent<engine::EventTrigger>();
+    scene.TapArea = tap->AddComponent<UI::ClickableArea>();
+    engine::Ref<UI::GameUIManager> uiManager = scene.UIManager;
+    scene.TapArea->PointerDown.Add([uiManager](engine::PointerEventData*) {
+        if (UI::GameUIManager* m = uiManager.get()) m->ClickableArea_PointerDown();
+    });
+    return scene;
+}
+
+}  // namespace Scenes

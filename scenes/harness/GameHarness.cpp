@@ -1,0 +1,333 @@
+#include "scenes/harness/GameHarness.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "content/ContentLoader.h"
+#include "content/ContentSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/MemoryPreferencesStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInput.h"
+#include "framework/Signal.h"
+#include "match/ComboManager.h"
+#include "match/ScoreManager.h"
+#include "match/standins/GameUIManager.h"
+#include "profile/PlayerProfile.h"
+#include "services/GameSparksSync.h"
+#include "services/NativeLogin.h"
+#include "services/Prefs.h"
+#include "services/SettingsManager.h"
+
+namespace Scenes {
+
+const char* ToString(HarnessEvent::Kind kind) {
+    using K = HarnessEvent::Kind;
+    switch (kind) {
+        case K::LevelLoaded: return "level_loaded";
+        case K::PassAimingStarted: return "pass_aiming_started";
+        case K::PassStarted: return "pass_started";
+        case K::PassCompleted: return "stage_completed";
+        case K::ShootAimingStarted: return "shoot_aiming_started";
+        case K::ShootStarted: return "shoot_started";
+        case K::GoalScored: return "goal";
+        case K::StarCollected: return "star_collected";
+        case K::StarDiscarded: return "star_discarded";
+        case K::ComboFinished: return "combo";
+        case K::HealthEnded: return "stage_failed";
+        case K::LevelTimeEnded: return "time_out";
+        case K::LevelCompleted: return "level_won";
+    }
+    return "unknown";
+}
+
+const char* ToString(LevelOutcome::Result result) {
+    using R = LevelOutcome::Result;
+    switch (result) {
+        case R::Running: return "running";
+        case R::Won: return "won";
+        case R::MissedPass: return "missed_pass";
+        case R::MissedScore: return "missed_score";
+        case R::OutOfTime: return "out_of_time";
+    }
+    return "unknown";
+}
+
+// The player services the match reports to, and the data folder they would write into.
+struct GameHarness::Services {
+    std::filesystem::path dataDir;
+    std::filesystem::path previousDataDir;
+    engine::Ref<engine::GameObject> boot;
+    std::vector<int> gameEvents;
+    int comboEvent = 0;
+    engine::Ref<GM::GameManager> game;
+    engine::Ref<Combo::ComboManager> combo;
+    SignalsFramework::Subscription levelCompleted;
+
+    Services() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pd-harness-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (const char* made = mkdtemp(buf.data())) dataDir = made;
+        previousDataDir = engine::FileSystem::PersistentDataPath();
+        engine::FileSystem::SetPersistentDataPath(dataDir);
+    }
+    ~Services() {
+        levelCompleted.Dispose();
+        if (auto* gm = game.get()) {
+            // In the order Subscribe added them.
+            auto id = gameEvents.begin();
+            if (gameEvents.size() == 12) {
+                gm->LevelLoaded.Remove(*id++);
+                gm->PassAimingStarted.Remove(*id++);
+                gm->PassStarted.Remove(*id++);
+                gm->PassCompleted.Remove(*id++);
+                gm->ShootAimingStarted.Remove(*id++);
+                gm->ShootStarted.Remove(*id++);
+                gm->GoalScored.Remove(*id++);
+                gm->StarCollected.Remove(*id++);
+                gm->StarDiscarded.Remove(*id++);
+                gm->HealthEnded.Remove(*id++);
+                gm->LevelTimeEnded.Remove(*id++);
+                gm->LevelTimeChanged.Remove(*id++);
+            }
+        }
+        if (auto* c = combo.get()) c->ComboFinished.Remove(comboEvent);
+        engine::FileSystem::SetPersistentDataPath(previousDataDir);
+        std::error_code ec;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+    }
+};
+
+GameHarness::GameHarness(HarnessOptions options) : _options(std::move(options)) {}
+
+GameHarness::~GameHarness() = default;
+
+int GameHarness::LevelCount() const { return _config ? static_cast<int>(_config->Levels.size()) : 0; }
+
+bool GameHarness::Boot() {
+    if (_booted) return true;
+    engine::Application::SetHeadless(true);
+    engine::Time::SetFixedDeltaTime(_options.FixedStep);
+    engine::Random::InitState(_options.Seed);
+
+    _config = _options.Config;
+    if (!_config) {
+        Configs::LoadedContent content;
+        if (_options.ContentDir.empty()) {
+            content = Configs::LoadShippedContent();
+        } else {
+            Configs::DirectoryContentSource source(_options.ContentDir);
+            content = Configs::LoadGameContent(source);
+        }
+        _config = content.Game;
+        if (!_config) {
+            _error = "the content cannot be used";
+            for (const auto& p : content.Report.Problems()) {
+                _error += "\n  " + p.File + (p.Pointer.empty() ? "" : " " + p.Pointer) + ": " + p.Reason;
+            }
+            return false;
+        }
+    }
+
+    _services = std::make_unique<Services>();
+    Integration::Prefs::Use(std::make_shared<engine::MemoryPreferencesStore>());
+    engine::Runtime& rt = engine::Runtime::Current();
+    rt.BeginBuild();
+    engine::GameObject* boot = engine::GameObject::Create("PlayerServices");
+    boot->AddComponent<RuntimeSettings::SettingsManager>();
+    boot->AddComponent<Integration::SparkSync::GameSparksSync>();
+    boot->AddComponent<Integration::NativeLogin>();
+    boot->AddComponent<PlayerControl::PlayerProfile>();
+    _services->boot = boot;
+    _scene = BuildMatchScene(_config);
+    rt.EndBuild();
+
+    PlayerControl::PlayerProfile::InitPhaseOne();
+    PlayerControl::PlayerProfile::InitPhaseTwo();
+    Integration::NativeLogin::LoginFailed().Fire("No internet");
+    PlayerControl::PlayerProfile::SetBoolValue("Gender", _options.Male, true);
+
+    Subscribe();
+    // The first frames: starts, the configuration adopted, the menu state.
+    for (int i = 0; i < 3; ++i)
+        rt.Tick(_options.FixedStep);
+    _booted = true;
+    return true;
+}
+
+void GameHarness::Subscribe() {
+    GM::GameManager* gm = _scene.GameManager;
+    Services& s = *_services;
+    s.game = gm;
+    using K = HarnessEvent::Kind;
+    s.gameEvents.push_back(gm->LevelLoaded.Add([this] {
+        ResetOutcome();
+        Record(K::LevelLoaded);
+    }));
+    s.gameEvents.push_back(gm->PassAimingStarted.Add([this] { Record(K::PassAimingStarted); }));
+    s.gameEvents.push_back(gm->PassStarted.Add([this](bool aiming) { Record(K::PassStarted, 0, 0, aiming); }));
+    s.gameEvents.push_back(gm->PassCompleted.Add([this](float quality) {
+        ++_outcome.StagesWon;
+        Record(K::PassCompleted, quality);
+    }));
+    s.gameEvents.push_back(gm->ShootAimingStarted.Add([this] { Record(K::ShootAimingStarted); }));
+    s.gameEvents.push_back(gm->ShootStarted.Add([this](bool aiming) { Record(K::ShootStarted, 0, 0, aiming); }));
+    s.gameEvents.push_back(gm->GoalScored.Add([this] {
+        _outcome.Goal = true;
+        Record(K::GoalScored);
+    }));
+    s.gameEvents.push_back(gm->StarCollected.Add([this](std::int64_t n) {
+        // The start of play reports 0; that is no collection.
+        if (n > 0 || _outcome.Events.size() > 1) Record(K::StarCollected, 0, n);
+    }));
+    s.gameEvents.push_back(gm->StarDiscarded.Add([this](Stars::Star*, std::int64_t n) { Record(K::StarDiscarded, 0, n); }));
+    s.gameEvents.push_back(gm->HealthEnded.Add([this](std::int64_t) {
+        GM::GameManager* g = _scene.GameManager;
+        _outcome.Outcome =
+            g->ShotOnGoalStageRunning() ? LevelOutcome::Result::MissedScore : LevelOutcome::Result::MissedPass;
+        Record(K::HealthEnded);
+    }));
+    s.gameEvents.push_back(gm->LevelTimeEnded.Add([this](std::int64_t) {
+        _outcome.Outcome = LevelOutcome::Result::OutOfTime;
+        Record(K::LevelTimeEnded);
+    }));
+    s.gameEvents.push_back(gm->LevelTimeChanged.Add([this](float left, float) { _outcome.TimeLeft = left; }));
+    if (Combo::ComboManager* combo = _scene.ComboManager) {
+        s.combo = combo;
+        s.comboEvent = combo->ComboFinished.Add([this](int n) { Record(K::ComboFinished, 0, n); });
+    }
+    s.levelCompleted = GM::GameManager::LevelCompleted().Subscribe([this](const GM::LevelCompleteData& data) {
+        _outcome.Outcome = LevelOutcome::Result::Won;
+        _outcome.Reward = data.LevelReward;
+        Record(K::LevelCompleted, 0, data.StarsAmount);
+    });
+}
+
+void GameHarness::ResetOutcome() {
+    // Keeps the event list's storage: a replayed level allocates nothing here.
+    _outcome.Events.clear();
+    _outcome.Outcome = LevelOutcome::Result::Running;
+    _outcome.Stars = _outcome.Score = _outcome.MainScore = _outcome.BonusScore = 0;
+    _outcome.Reward = 0;
+    _outcome.StagesWon = 0;
+    _outcome.Goal = false;
+    _outcome.TimeLeft = 0.0f;
+    _levelFrames = 0;
+}
+
+void GameHarness::Record(HarnessEvent::Kind kind, float value, std::int64_t count, bool withAiming) {
+    GM::GameManager* gm = _scene.GameManager;
+    HarnessEvent e;
+    e.Type = kind;
+    e.Time = LevelElapsed();
+    e.Frame = _levelFrames;
+    e.Stage = gm ? gm->GameFlowCurrentStageIdx() : -1;
+    e.Value = value;
+    e.Count = count;
+    e.WithAiming = withAiming;
+    _outcome.Events.push_back(e);
+    if (gm) {
+        _outcome.Stars = gm->StarsCollectedAmount();
+        _outcome.TimeLeft = gm->LevelTime();
+        if (GM::ScoreManager* score = gm->ScoreManager()) {
+            _outcome.MainScore = score->MainScore();
+            _outcome.BonusScore = score->BonusScore();
+            _outcome.Score = score->FullScore();
+        }
+    }
+}
+
+bool GameHarness::StartLevel(int levelIndex) {
+    if (!_config || levelIndex < 0 || levelIndex >= LevelCount()) {
+        _error = "no level " + std::to_string(levelIndex + 1);
+        return false;
+    }
+    return StartLevel(_config->Levels[static_cast<size_t>(levelIndex)], levelIndex);
+}
+
+bool GameHarness::StartLevel(std::shared_ptr<const Configs::LevelConfig> level, std::int64_t levelIndex) {
+    if (!Boot()) return false;
+    if (!level || level->IsRefused()) {
+        _error = "level " + std::to_string(levelIndex + 1) + " cannot be played" +
+                 (level && level->IsRefused() ? ": " + level->RefusedReason() : "");
+        return false;
+    }
+    engine::Random::InitState(_options.Seed);
+    _plannedTaps.clear();
+    _nextTap = 0;
+    ResetOutcome();
+    UI::GameUIManager* ui = _scene.UIManager;
+    if (!ui) return false;
+    ui->LevelButtonClicked(std::move(level), levelIndex);
+    return !_outcome.Events.empty();
+}
+
+void GameHarness::Tap() {
+    engine::EventSystem& events = engine::EventSystem::current();
+    const engine::Vector2 centre{static_cast<float>(engine::Application::screenWidth()) * 0.5f,
+                                 static_cast<float>(engine::Application::screenHeight()) * 0.5f};
+    events.Enqueue({engine::PointerInput::Down, 0, centre});
+    events.Enqueue({engine::PointerInput::Up, 0, centre});
+}
+
+void GameHarness::PlanTaps(std::vector<float> taps) {
+    std::sort(taps.begin(), taps.end());
+    _plannedTaps = std::move(taps);
+    _nextTap = 0;
+}
+
+void GameHarness::DeliverPlannedTaps() {
+    // A tap goes to the frame whose start is nearest to its moment.
+    const float now = LevelElapsed() + _options.FixedStep * 0.5f;
+    bool tapped = false;
+    while (_nextTap < _plannedTaps.size() && _plannedTaps[_nextTap] <= now) {
+        // Two taps in one frame would be one press each; deliver one and let the next wait a frame.
+        if (tapped) break;
+        Tap();
+        tapped = true;
+        ++_nextTap;
+    }
+}
+
+void GameHarness::Step(int frames) {
+    engine::Runtime& rt = engine::Runtime::Current();
+    for (int i = 0; i < frames; ++i) {
+        DeliverPlannedTaps();
+        rt.Tick(_options.FixedStep);
+        ++_levelFrames;
+    }
+}
+
+bool GameHarness::RunUntilOutcome(float maxSeconds) {
+    const auto maxFrames = static_cast<std::int64_t>(maxSeconds / _options.FixedStep + 0.5f);
+    while (!LevelEnded() && _levelFrames < maxFrames)
+        Step(1);
+    return LevelEnded();
+}
+
+LevelOutcome GameHarness::PlayLevel(int levelIndex, const std::vector<float>& taps, float maxSeconds) {
+    if (!StartLevel(levelIndex)) return {};
+    PlanTaps(taps);
+    if (maxSeconds <= 0.0f) {
+        // The level's own time, the longest continue-less play, plus the goal's completion delay.
+        const auto& level = *_config->Levels[static_cast<size_t>(levelIndex)];
+        float lastTap = taps.empty() ? 0.0f : *std::max_element(taps.begin(), taps.end());
+        maxSeconds = std::max(level.LevelDuration, lastTap) + _config->LevelCompleteDelay + 10.0f;
+    }
+    RunUntilOutcome(maxSeconds);
+    return _outcome;
+}
+
+void GameHarness::GoToMainMenu() {
+    if (UI::GameUIManager* ui = _scene.UIManager) ui->MainMenuButtonClicked();
+}
+
+}  // namespace Scenes

@@ -1,0 +1,52 @@
+#pragma once
+// pitchdash-levels solve [DIR] [--horizon S] [--jobs N] [--level N] [--seed S]: plays every level of
+// the content in DIR (default: the shipped content) headless, trying each frame in turn as the tap
+// moment of each stage, and reports whether the level can be won, the share of winning tap moments
+// per stage over the first S seconds after the stage begins (the timing window), the most stars a
+// winning line of play collects, and whether the windows narrow along the pack.
+// Exit codes: 0 every level can be won, 1 a level cannot be won or the content has errors, 2 usage.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameConfig.h"
+
+namespace Tools {
+
+struct SolveOptions {
+    float Horizon = 3.0f;  // seconds of tap moments tried per stage
+    std::uint64_t Seed = 1;
+    int Jobs = 0;       // worker processes; 0: one per core
+    int OnlyLevel = 0;  // 1-based; 0: every level
+};
+
+struct StageSolution {
+    int Candidates = 0;   // tap moments tried
+    int Winning = 0;      // of them, how many won the stage
+    float Share() const { return Candidates > 0 ? static_cast<float>(Winning) / static_cast<float>(Candidates) : 0.0f; }
+    float ChosenTap = -1.0f;  // level time of the tap kept for the line of play, -1 when none wins
+};
+
+struct LevelSolution {
+    int Index = 0;  // 0-based
+    std::string Name;
+    bool Winnable = false;
+    std::vector<StageSolution> Stages;  // passing stages, then the shot
+    int Stars = 0;                      // stars of the winning line found
+    int Score = 0;
+    float TimeLeft = 0.0f;
+    std::vector<float> Taps;  // the winning line of play
+    std::string Error;
+    // The narrowest stage window, the level's difficulty.
+    float MinShare() const;
+};
+
+// Solves one level of `config` (0-based index) in the current runtime.
+LevelSolution SolveLevel(const std::shared_ptr<const Configs::GameConfig>& config, int levelIndex,
+                         const SolveOptions& options);
+
+int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace Tools
