@@ -1,0 +1,327 @@
+#include "scenes/models/Textures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "scenes/models/Palette.h"
+#include "scenes/models/PitchLayout.h"
+
+namespace Models::Textures {
+
+using engine::Color;
+using engine::Texture2D;
+using std::shared_ptr;
+
+namespace {
+
+constexpr int kBoards = 4;
+
+struct TextureState {
+    std::array<shared_ptr<Texture2D>, static_cast<size_t>(Grass::Count)> grass;
+    std::array<shared_ptr<Texture2D>, 3> markup;
+    shared_ptr<Texture2D> net, coin;
+    std::array<shared_ptr<Texture2D>, kBoards> boards;
+};
+TextureState& S() { return engine::Runtime::Current().State<TextureState>(); }
+
+// Hash noise on a wrapped lattice, so the grass tiles without seams.
+float Hash(int x, int y, int period) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+float ValueNoise(float x, float y, int period) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = Hash(x0, y0, period), b = Hash(x0 + 1, y0, period);
+    const float c = Hash(x0, y0 + 1, period), d = Hash(x0 + 1, y0 + 1, period);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+float SmoothBand(float t, float edge) {
+    // 1 on the light half of a period, 0 on the dark one, with soft edges.
+    t -= std::floor(t);
+    const float a = std::clamp((t) / edge, 0.0f, 1.0f) * std::clamp((0.5f - t) / edge, 0.0f, 1.0f);
+    return std::clamp(a * 4.0f, 0.0f, 1.0f);
+}
+
+shared_ptr<Texture2D> MakeGrass(Grass kind) {
+    constexpr int n = 256;
+    auto t = std::make_shared<Texture2D>(n, n, std::string("Grass ") + GrassName(kind));
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
+            float light = 0.0f;
+            switch (kind) {
+                case Grass::Grass: light = SmoothBand(v, 0.06f) * 0.9f; break;
+                case Grass::Stripes: light = SmoothBand(v * 2.0f, 0.03f); break;
+                case Grass::Checks: {
+                    const bool a = (x / (n / 2)) % 2 == 0, b = (y / (n / 2)) % 2 == 0;
+                    light = a == b ? 1.0f : 0.0f;
+                    break;
+                }
+                case Grass::Diagonal: light = SmoothBand(u + v, 0.04f); break;
+                case Grass::Count: break;
+            }
+            const float depth = kind == Grass::Stripes ? 0.16f : 0.12f;
+            float shade = 1.0f - depth * (1.0f - light);
+            // Two octaves of wrapped noise: patches and single blades.
+            shade *= 0.975f + 0.05f * ValueNoise(u * 8.0f, v * 8.0f, 8);
+            shade *= 0.98f + 0.04f * Hash(x, y, n);
+            shade = std::clamp(shade, 0.0f, 1.0f);
+            t->SetPixel(x, y, Color(shade, shade, shade, 1));
+        }
+    }
+    t->repeat = true;
+    t->MarkChanged();
+    return t;
+}
+
+// The lines of one tile, drawn by distance to each feature in pitch units.
+struct Painter {
+    float length;
+    float halfLine = PitchLayout::kLineWidth * 0.5f;
+    std::vector<std::function<float(float, float)>> features;  // distance from (x, z) to the line's centre
+
+    void Segment(float x0, float z0, float x1, float z1) {
+        features.push_back([=](float x, float z) {
+            const float dx = x1 - x0, dz = z1 - z0;
+            const float len2 = dx * dx + dz * dz;
+            float t = len2 > 0 ? ((x - x0) * dx + (z - z0) * dz) / len2 : 0.0f;
+            t = std::clamp(t, 0.0f, 1.0f);
+            const float px = x0 + dx * t - x, pz = z0 + dz * t - z;
+            return std::sqrt(px * px + pz * pz);
+        });
+    }
+    void Arc(float cx, float cz, float r, std::function<bool(float, float)> keep) {
+        features.push_back([=](float x, float z) {
+            if (!keep(x, z)) return 1e9f;
+            return std::fabs(std::hypot(x - cx, z - cz) - r);
+        });
+    }
+    void Spot(float cx, float cz, float r) {
+        features.push_back([=](float x, float z) { return std::max(0.0f, std::hypot(x - cx, z - cz) - r + halfLine); });
+    }
+    shared_ptr<Texture2D> Paint(int w, int h, const char* name) const {
+        auto t = std::make_shared<Texture2D>(w, h, name);
+        const float px = std::max(PitchLayout::kWidth / static_cast<float>(w), length / static_cast<float>(h));
+        for (int row = 0; row < h; ++row) {
+            const float z = -(static_cast<float>(row) + 0.5f) / static_cast<float>(h) * length;
+            for (int col = 0; col < w; ++col) {
+                const float x = (static_cast<float>(col) + 0.5f) / static_cast<float>(w) * PitchLayout::kWidth -
+                                PitchLayout::kWidth * 0.5f;
+                float d = 1e9f;
+                for (const auto& f : features)
+                    d = std::min(d, f(x, z));
+                const float cover = std::clamp((halfLine - d) / px + 0.5f, 0.0f, 1.0f);
+                t->SetPixel(col, row, Color(1, 1, 1, cover * 0.92f));
+            }
+        }
+        t->MarkChanged();
+        return t;
+    }
+};
+
+shared_ptr<Texture2D> MakeMarkup(Markup kind) {
+    namespace L = PitchLayout;
+    const float side = L::kTouchline;
+    Painter p;
+    switch (kind) {
+        case Markup::Goal: {
+            p.length = L::kGoalTileLength;
+            // The goal line sits just inside the tile so the whole line shows.
+            const float g = -0.3f;
+            p.Segment(-side, g, side, g);
+            p.Segment(-side, 0, -side, -p.length);
+            p.Segment(side, 0, side, -p.length);
+            p.Segment(-L::kGoalAreaHalfWidth, g, -L::kGoalAreaHalfWidth, -L::kGoalAreaDepth);
+            p.Segment(L::kGoalAreaHalfWidth, g, L::kGoalAreaHalfWidth, -L::kGoalAreaDepth);
+            p.Segment(-L::kGoalAreaHalfWidth, -L::kGoalAreaDepth, L::kGoalAreaHalfWidth, -L::kGoalAreaDepth);
+            p.Segment(-L::kBoxHalfWidth, g, -L::kBoxHalfWidth, -L::kBoxDepth);
+            p.Segment(L::kBoxHalfWidth, g, L::kBoxHalfWidth, -L::kBoxDepth);
+            p.Segment(-L::kBoxHalfWidth, -L::kBoxDepth, L::kBoxHalfWidth, -L::kBoxDepth);
+            p.Spot(0, -L::kPenaltySpot, 0.4f);
+            p.Arc(0, -L::kPenaltySpot, L::kArcRadius, [](float, float z) { return z < -L::kBoxDepth; });
+            p.Arc(-side, g, L::kCornerRadius, [=](float x, float z) { return x > -side && z < g; });
+            p.Arc(side, g, L::kCornerRadius, [=](float x, float z) { return x < side && z < g; });
+            return p.Paint(1024, 512, "Markup Goal");
+        }
+        case Markup::Center: {
+            p.length = L::kCenterTileLength;
+            const float mid = -p.length * 0.5f;
+            p.Segment(-side, 0, -side, -p.length);
+            p.Segment(side, 0, side, -p.length);
+            p.Segment(-side, mid, side, mid);
+            p.Arc(0, mid, L::kCenterCircleRadius, [](float, float) { return true; });
+            p.Spot(0, mid, 0.5f);
+            return p.Paint(1024, 512, "Markup Center");
+        }
+        case Markup::Looping:
+            p.length = L::kLoopingTileLength;
+            p.Segment(-side, 1, -side, -p.length - 1);
+            p.Segment(side, 1, side, -p.length - 1);
+            return p.Paint(1024, 128, "Markup Looping");
+    }
+    return nullptr;
+}
+
+shared_ptr<Texture2D> MakeNet() {
+    constexpr int n = 64;
+    auto t = std::make_shared<Texture2D>(n, n, "Net");
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // A diamond mesh: two diagonal line sets.
+            const float a = std::fabs(std::fmod(static_cast<float>(x + y) + 0.5f, 16.0f) - 8.0f);
+            const float b = std::fabs(std::fmod(static_cast<float>(x - y + n) + 0.5f, 16.0f) - 8.0f);
+            const float d = std::min(8.0f - a, 8.0f - b);
+            const float cover = std::clamp(1.6f - d, 0.0f, 1.0f);
+            t->SetPixel(x, y, Color(1, 1, 1, cover * 0.85f));
+        }
+    t->repeat = true;
+    t->MarkChanged();
+    return t;
+}
+
+shared_ptr<Texture2D> MakeCoin() {
+    constexpr int n = 64;
+    auto t = std::make_shared<Texture2D>(n, n, "Coin");
+    const Color rim = Palette::Rgb(214, 150, 20), face = Palette::Rgb(255, 214, 64), shine = Palette::Rgb(255, 246, 190);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - n * 0.5f) / (n * 0.5f);
+            const float dy = (static_cast<float>(y) + 0.5f - n * 0.5f) / (n * 0.5f);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float alpha = std::clamp((0.96f - r) * 24.0f, 0.0f, 1.0f);
+            Color c = r > 0.74f ? rim : face;
+            // A raised star in the middle and a highlight on the upper left.
+            const float ang = std::atan2(dy, dx);
+            const float star = 0.32f + 0.16f * std::cos(5.0f * ang);
+            if (r < star) c = Color::Lerp(face, rim, 0.35f);
+            const float hl = std::clamp(1.0f - std::hypot(dx + 0.35f, dy + 0.35f) * 2.2f, 0.0f, 1.0f);
+            c = Color::Lerp(c, shine, hl * 0.8f);
+            t->SetPixel(x, y, c.WithAlpha(alpha));
+        }
+    t->MarkChanged();
+    return t;
+}
+
+// Block letters, 5 x 7, for the board slogans.
+const char* Glyph(char ch) {
+    switch (ch) {
+        case 'A': return " ### #   ##   #######   ##   ##   #";
+        case 'B': return "#### #   ##   ##### #   ##   ##### ";
+        case 'C': return " #####    #    #    #    #     ####";
+        case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+        case 'E': return "######    #    #### #    #    #####";
+        case 'G': return " #####    #    #  ###   ##   # ####";
+        case 'H': return "#   ##   ##   #######   ##   ##   #";
+        case 'I': return "#####  #    #    #    #    #  #####";
+        case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+        case 'L': return "#    #    #    #    #    #    #####";
+        case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+        case 'P': return "#### #   ##   ##### #    #    #    ";
+        case 'R': return "#### #   ##   ##### # #  #  # #   #";
+        case 'S': return " #####    #     ###     #    ##### ";
+        case 'T': return "#####  #    #    #    #    #    #  ";
+        case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+        case 'Y': return "#   ##   # # #   #    #    #    #  ";
+        case '!': return "  #    #    #    #    #         #  ";
+        default: return nullptr;
+    }
+}
+
+shared_ptr<Texture2D> MakeBoard(int index) {
+    struct Style {
+        const char* text;
+        Color back, front, accent;
+    };
+    const Style styles[kBoards] = {
+        {"PITCH DASH", Palette::Rgb(16, 40, 110), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 200, 40)},
+        {"GOAL!", Palette::Rgb(230, 50, 60), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 220, 80)},
+        {"SUPER KICK", Palette::Rgb(250, 190, 30), Palette::Rgb(20, 30, 60), Palette::Rgb(230, 60, 40)},
+        {"PLAY", Palette::Rgb(20, 150, 110), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 240, 120)},
+    };
+    const Style& s = styles[((index % kBoards) + kBoards) % kBoards];
+    constexpr int w = 512, h = 64, scale = 6;
+    auto t = std::make_shared<Texture2D>(w, h, std::string("Board ") + s.text);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color c = s.back;
+            // A bright band at the top and bottom and a slant of the accent colour at both ends.
+            if (y < 4 || y >= h - 4) c = s.accent;
+            if ((x + y) % 96 < 22 && (x < 80 || x > w - 80)) c = Color::Lerp(s.back, s.accent, 0.7f);
+            t->SetPixel(x, y, c);
+        }
+    const std::string text = s.text;
+    const int textW = static_cast<int>(text.size()) * 6 * scale - scale;
+    int ox = (w - textW) / 2;
+    const int oy = (h - 7 * scale) / 2;
+    for (char ch : text) {
+        if (const char* g = Glyph(ch)) {
+            for (int gy = 0; gy < 7; ++gy)
+                for (int gx = 0; gx < 5; ++gx)
+                    if (g[gy * 5 + gx] == '#')
+                        for (int py = 0; py < scale; ++py)
+                            for (int px = 0; px < scale; ++px)
+                                t->SetPixel(ox + gx * scale + px, oy + gy * scale + py, s.front);
+        }
+        ox += 6 * scale;
+    }
+    t->MarkChanged();
+    return t;
+}
+
+}  // namespace
+
+const char* GrassName(Grass kind) {
+    switch (kind) {
+        case Grass::Grass: return "Grass";
+        case Grass::Stripes: return "Stripes";
+        case Grass::Checks: return "Checks";
+        case Grass::Diagonal: return "Diagonal";
+        case Grass::Count: break;
+    }
+    return "Grass";
+}
+
+const shared_ptr<Texture2D>& GrassTexture(Grass kind) {
+    const size_t i = std::min(static_cast<size_t>(kind), static_cast<size_t>(Grass::Count) - 1);
+    auto& slot = S().grass[i];
+    if (!slot) slot = MakeGrass(static_cast<Grass>(i));
+    return slot;
+}
+
+const shared_ptr<Texture2D>& MarkupTexture(Markup kind) {
+    auto& slot = S().markup[static_cast<size_t>(kind)];
+    if (!slot) slot = MakeMarkup(kind);
+    return slot;
+}
+
+const shared_ptr<Texture2D>& NetTexture() {
+    auto& slot = S().net;
+    if (!slot) slot = MakeNet();
+    return slot;
+}
+
+const shared_ptr<Texture2D>& CoinTexture() {
+    auto& slot = S().coin;
+    if (!slot) slot = MakeCoin();
+    return slot;
+}
+
+int BoardCount() { return kBoards; }
+
+const shared_ptr<Texture2D>& BoardTexture(int index) {
+    auto& slot = S().boards[static_cast<size_t>(((index % kBoards) + kBoards) % kBoards)];
+    if (!slot) slot = MakeBoard(index);
+    return slot;
+}
+
+}  // namespace Models::Textures

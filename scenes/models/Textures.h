@@ -1,0 +1,27 @@
+#pragma once
+// Textures painted in code: grass patterns, the line markings of the pitch tiles, the goal net, a
+// coin, advertising boards. Each is made once per runtime.
+#include <memory>
+#include <string_view>
+
+#include "engine/render/Texture.h"
+
+namespace Models::Textures {
+
+// "Grass": soft mowing stripes; "Stripes": narrow, strong ones; "Checks"; "Diagonal".
+enum class Grass { Grass = 0, Stripes, Checks, Diagonal, Count };
+// Light grey, tinted by the pitch colour; the texture spans PitchLayout::kStripePeriod both ways.
+const std::shared_ptr<engine::Texture2D>& GrassTexture(Grass kind);
+const char* GrassName(Grass kind);
+
+enum class Markup { Goal = 0, Center, Looping };
+// White lines with alpha for a tile `PitchLayout::kWidth` wide and its kind's length long.
+const std::shared_ptr<engine::Texture2D>& MarkupTexture(Markup kind);
+
+const std::shared_ptr<engine::Texture2D>& NetTexture();
+const std::shared_ptr<engine::Texture2D>& CoinTexture();
+// An advertising board with a short slogan in block letters.
+const std::shared_ptr<engine::Texture2D>& BoardTexture(int index);
+int BoardCount();
+
+}  // namespace Models::Textures
