@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/Game.h"
 #include "app/Headless.h"
+#include "engine/io/FileSystem.h"
+#include "profile/PrintProfile.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,5 +21,14 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
-    return app::RunHeadless(o);
+    if (o.printProfile) {
+        std::filesystem::path dir =
+            o.dataDir.empty() ? engine::FileSystem::PersistentDataPath() : std::filesystem::path(o.dataDir);
+        auto [code, text] = PlayerControl::PrintProfileJson(PlayerControl::ProfileFilePath(dir));
+        std::fputs(text.c_str(), code == 0 ? stdout : stderr);
+        if (!text.empty() && text.back() != '\n') std::fputc('\n', code == 0 ? stdout : stderr);
+        return code;
+    }
+    if (o.headless) return app::RunHeadless(o);
+    return app::RunGame(o);
 }
