@@ -18,7 +18,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Seconds to three decimals, so frame times read as 0.017 rather than 0.016666668.
-double Seconds(float t) { return static_cast<double>(static_cast<long long>(t * 1000.0f + (t >= 0 ? 0.5f : -0.5f))) / 1000.0; }
+double Seconds(float t) {
+    return static_cast<double>(static_cast<long long>(t * 1000.0f + (t >= 0 ? 0.5f : -0.5f))) / 1000.0;
+}
 
 Json EventJson(const Scenes::HarnessEvent& e) {
     using K = Scenes::HarnessEvent::Kind;
@@ -28,14 +30,25 @@ Json EventJson(const Scenes::HarnessEvent& e) {
     j["frame"] = e.Frame;
     j["stage"] = e.Stage;
     switch (e.Type) {
-        case K::PassCompleted: j["pass_quality"] = Seconds(e.Value); break;
+        case K::PassCompleted:
+            j["pass_quality"] = Seconds(e.Value);
+            break;
         case K::PassStarted:
-        case K::ShootStarted: j["with_aiming"] = e.WithAiming; break;
+        case K::ShootStarted:
+            j["with_aiming"] = e.WithAiming;
+            break;
         case K::StarCollected:
-        case K::StarDiscarded: j["stars"] = e.Count; break;
-        case K::ComboFinished: j["passes"] = e.Count; break;
-        case K::LevelCompleted: j["stars"] = e.Count; break;
-        default: break;
+        case K::StarDiscarded:
+            j["stars"] = e.Count;
+            break;
+        case K::ComboFinished:
+            j["passes"] = e.Count;
+            break;
+        case K::LevelCompleted:
+            j["stars"] = e.Count;
+            break;
+        default:
+            break;
     }
     return j;
 }
@@ -72,10 +85,11 @@ Json ReportJson(const AppOptions& o, const Scenes::LevelOutcome& out, int stages
 }
 
 void PrintText(const AppOptions& o, const Scenes::LevelOutcome& out) {
-    std::printf("level %d: %s, stars %d, score %d, time left %.2f s\n", o.level, Scenes::ToString(out.Outcome),
-                out.Stars, out.Score, static_cast<double>(out.TimeLeft));
+    std::printf("level %d: %s, stars %d, score %d, time left %.2f s\n", o.level,
+                Scenes::ToString(out.Outcome), out.Stars, out.Score, static_cast<double>(out.TimeLeft));
     for (const auto& e : out.Events)
-        std::printf("  %7.3f  stage %d  %s\n", static_cast<double>(e.Time), e.Stage, Scenes::ToString(e.Type));
+        std::printf("  %7.3f  stage %d  %s\n", static_cast<double>(e.Time), e.Stage,
+                    Scenes::ToString(e.Type));
 }
 
 }  // namespace
@@ -101,7 +115,8 @@ int RunHeadless(const AppOptions& o) {
         return 1;
     }
     if (o.level > harness.LevelCount()) {
-        std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level, harness.LevelCount());
+        std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level,
+                     harness.LevelCount());
         return 2;
     }
     const int index = o.level - 1;

@@ -10,14 +10,17 @@
 
 namespace BallControl {
 
-BallComboEffectEntry::BallComboEffectEntry(engine::ParticleSystem* particleSystem, int particlesRateOverTimeMax)
+BallComboEffectEntry::BallComboEffectEntry(engine::ParticleSystem* particleSystem,
+                                           int particlesRateOverTimeMax)
     : _particleSystem(particleSystem), _particlesRateOverTimeMax(particlesRateOverTimeMax) {}
 
 void BallComboEffect::AddEffect(engine::ParticleSystem* particleSystem, int particlesRateOverTimeMax) {
     _effects.emplace_back(particleSystem, particlesRateOverTimeMax);
 }
 
-engine::Color BallComboEffect::CurrentColor() const { return _color; }
+engine::Color BallComboEffect::CurrentColor() const {
+    return _color;
+}
 
 void BallComboEffect::OnEnable() {
     if (!_material)

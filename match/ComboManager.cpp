@@ -24,7 +24,9 @@ void ComboManager::Bind(GM::GameManager* gm) {
     gm->LevelTimeEnded.Add(this, [this](std::int64_t index) { OnLevelTimeEnded(index); });
 }
 
-void ComboManager::StartTimer() { _comboTimerIsActive = true; }
+void ComboManager::StartTimer() {
+    _comboTimerIsActive = true;
+}
 
 void ComboManager::StopTimer() {
     _comboTimerIsActive = false;
@@ -36,7 +38,9 @@ void ComboManager::StartPreparationTimer() {
     _preparationTimerIsActive = true;
 }
 
-void ComboManager::StopPreparationTimer() { _preparationTimerIsActive = false; }
+void ComboManager::StopPreparationTimer() {
+    _preparationTimerIsActive = false;
+}
 
 void ComboManager::ChangeComboTimer(float newValue) {
     _comboTimer = newValue;
@@ -100,9 +104,13 @@ void ComboManager::OnPassCompleted(float) {
     if (_comboIsRunning) IncrementCombo();
 }
 
-void ComboManager::OnShootAimingStarted() { FinishCombo(false); }
+void ComboManager::OnShootAimingStarted() {
+    FinishCombo(false);
+}
 
-void ComboManager::OnShootStarted(bool) { FinishCombo(false); }
+void ComboManager::OnShootStarted(bool) {
+    FinishCombo(false);
+}
 
 void ComboManager::OnShootCompleted() {
     StartPreparationTimer();
@@ -110,9 +118,13 @@ void ComboManager::OnShootCompleted() {
     FinishCombo(false);
 }
 
-void ComboManager::OnHealthEnded(std::int64_t) { FinishCombo(true); }
+void ComboManager::OnHealthEnded(std::int64_t) {
+    FinishCombo(true);
+}
 
-void ComboManager::OnLevelTimeEnded(std::int64_t) { FinishCombo(true); }
+void ComboManager::OnLevelTimeEnded(std::int64_t) {
+    FinishCombo(true);
+}
 
 void ComboManager::OnSystemUpdate(float deltaTime) {
     bool held = false;

@@ -21,38 +21,49 @@ void GameCamera::SetConfig(std::shared_ptr<const Configs::CameraConfig> config) 
 }
 
 void GameCamera::Awake() {
-    if (!_config) _config = std::shared_ptr<const Configs::CameraConfig>(&DefaultConfig(), [](const auto*) {});
+    if (!_config)
+        _config = std::shared_ptr<const Configs::CameraConfig>(&DefaultConfig(), [](const auto*) {});
     _initialPosition = transform()->position();
     _initialRotation = transform()->rotation();
 }
 
 engine::Vector3 GameCamera::Offset() const {
     switch (_state) {
-        case State::Normal: return _config->Offset;
-        case State::GoalScored: return _config->Offset_GoalScored;
+        case State::Normal:
+            return _config->Offset;
+        case State::GoalScored:
+            return _config->Offset_GoalScored;
     }
     return engine::Vector3::zero();
 }
 
 engine::Vector3 GameCamera::LookOffset() const {
     switch (_state) {
-        case State::Normal: return _config->LookOffset;
-        case State::GoalScored: return _config->LookOffset_GoalScored;
+        case State::Normal:
+            return _config->LookOffset;
+        case State::GoalScored:
+            return _config->LookOffset_GoalScored;
     }
     return engine::Vector3::zero();
 }
 
 float GameCamera::RotationSpeed() const {
     switch (_state) {
-        case State::Normal: return _config->RotationSpeed;
-        case State::GoalScored: return _config->RotationSpeed_GoalScored;
+        case State::Normal:
+            return _config->RotationSpeed;
+        case State::GoalScored:
+            return _config->RotationSpeed_GoalScored;
     }
     return 0.0f;
 }
 
-engine::Vector3 GameCamera::Position() const { return transform()->position(); }
+engine::Vector3 GameCamera::Position() const {
+    return transform()->position();
+}
 
-float GameCamera::MaxZWithOffset() const { return _config->MaxZOffset + _maxZ; }
+float GameCamera::MaxZWithOffset() const {
+    return _config->MaxZOffset + _maxZ;
+}
 
 void GameCamera::Follow(engine::Transform* target, bool force) {
     _forceFollow = force;
@@ -66,7 +77,9 @@ void GameCamera::Stop() {
     Unregister();
 }
 
-void GameCamera::ResetToInitial() { transform()->SetPositionAndRotation(_initialPosition, _initialRotation); }
+void GameCamera::ResetToInitial() {
+    transform()->SetPositionAndRotation(_initialPosition, _initialRotation);
+}
 
 void GameCamera::ActivateMaxLimitByZ(float maxZ) {
     _maxZ = maxZ;
@@ -88,10 +101,16 @@ void GameCamera::Unregister() {
 void GameCamera::OnEnable() {
     if (_following) Register();
 }
-void GameCamera::OnDisable() { Unregister(); }
-void GameCamera::OnDestroy() { Unregister(); }
+void GameCamera::OnDisable() {
+    Unregister();
+}
+void GameCamera::OnDestroy() {
+    Unregister();
+}
 
-void GameCamera::OnSystemLateUpdate(float) { Step(engine::Time::smoothDeltaTime()); }
+void GameCamera::OnSystemLateUpdate(float) {
+    Step(engine::Time::smoothDeltaTime());
+}
 
 void GameCamera::Step(float dt) {
     engine::Transform* target = _followTarget.get();

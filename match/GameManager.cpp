@@ -24,13 +24,13 @@
 #include "match/GoalKeeper.h"
 #include "match/ScoreManager.h"
 #include "match/Star.h"
-#include "match/standins/Field.h"
-#include "match/standins/FieldSystem.h"
 #include "match/standins/GameUIManager.h"
 #include "match/standins/LevelScrollManager.h"
 #include "match/standins/Locale.h"
-#include "match/standins/SoundsManager.h"
-#include "match/standins/Stand.h"
+#include "pitch/Field.h"
+#include "pitch/FieldSystem.h"
+#include "pitch/SoundsManager.h"
+#include "pitch/Stand.h"
 #include "profile/PlayerProfile.h"
 #include "services/Settings.h"
 
@@ -50,10 +50,13 @@ struct GameManagerStatics {
     SignalsFramework::Signal<> extraChanceUsed;
     SignalsFramework::Signal<> extraTimeChanceUsed;
     bool hasFieldData = false;
-    GameField::FieldMaterials* fieldData = nullptr;
+    GameField::FieldGenerationData* fieldData = nullptr;
+    int fieldLooksDrawn = 0;
 };
 
-GameManagerStatics& S() { return engine::Runtime::Current().State<GameManagerStatics>(); }
+GameManagerStatics& S() {
+    return engine::Runtime::Current().State<GameManagerStatics>();
+}
 
 void EnableMusic(bool value) {
     if (auto* s = Sounds::SoundsManager::Instance()) s->EnableMusic(value);
@@ -65,27 +68,52 @@ void MuteCrowd(bool value) {
 
 }  // namespace
 
-GameManager* GameManager::Instance() { return S().instance; }
-SignalsFramework::Signal<>& GameManager::PreLevelStarted() { return S().preLevelStarted; }
-SignalsFramework::Signal<LevelCompleteData>& GameManager::LevelCompleted() { return S().levelCompleted; }
-SignalsFramework::Signal<>& GameManager::ExtraChanceUsed() { return S().extraChanceUsed; }
-SignalsFramework::Signal<>& GameManager::ExtraTimeChanceUsed() { return S().extraTimeChanceUsed; }
-bool GameManager::HasFieldData() { return S().hasFieldData; }
+GameManager* GameManager::Instance() {
+    return S().instance;
+}
+SignalsFramework::Signal<>& GameManager::PreLevelStarted() {
+    return S().preLevelStarted;
+}
+SignalsFramework::Signal<LevelCompleteData>& GameManager::LevelCompleted() {
+    return S().levelCompleted;
+}
+SignalsFramework::Signal<>& GameManager::ExtraChanceUsed() {
+    return S().extraChanceUsed;
+}
+SignalsFramework::Signal<>& GameManager::ExtraTimeChanceUsed() {
+    return S().extraTimeChanceUsed;
+}
+bool GameManager::HasFieldData() {
+    return S().hasFieldData;
+}
+int GameManager::FieldLooksDrawn() {
+    return S().fieldLooksDrawn;
+}
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
-void GameManager::SetScoreManager(GM::ScoreManager* scoreManager) { _scoreManager = scoreManager; }
-void GameManager::SetComboManager(Combo::ComboManager* comboManager) { _comboManager = comboManager; }
-void GameManager::SetGoalEffect(Effects::GoalEffect* goalEffect) { _goalEffect = goalEffect; }
+void GameManager::SetScoreManager(GM::ScoreManager* scoreManager) {
+    _scoreManager = scoreManager;
+}
+void GameManager::SetComboManager(Combo::ComboManager* comboManager) {
+    _comboManager = comboManager;
+}
+void GameManager::SetGoalEffect(Effects::GoalEffect* goalEffect) {
+    _goalEffect = goalEffect;
+}
 void GameManager::SetLevelLabel(engine::GameObject* labelObject, engine::Text* labelText) {
     _levelGameUIObject = labelObject;
     _levelGameUIText = labelText;
 }
 
-void GameManager::SetFootballerWithBall(Footballer* footballer) { _footballerWithBall = footballer; }
+void GameManager::SetFootballerWithBall(Footballer* footballer) {
+    _footballerWithBall = footballer;
+}
 
-void GameManager::SetStarsCollectedAmount(int amount) { _starsCollectedAmount = std::clamp(amount, 0, kMaxStars); }
+void GameManager::SetStarsCollectedAmount(int amount) {
+    _starsCollectedAmount = std::clamp(amount, 0, kMaxStars);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
@@ -95,7 +123,9 @@ void GameManager::Awake() {
     S().instance = this;
     SubscribeToInterface();
     Integration::LevelConfigLoader::OnNewGameConfigReceived()
-        .Subscribe([this](const AssetBundles::BundleAssetsPtr& bundle) { TryToLoadGameConfigFromAssetBundle(bundle); })
+        .Subscribe([this](const AssetBundles::BundleAssetsPtr& bundle) {
+            TryToLoadGameConfigFromAssetBundle(bundle);
+        })
         .AddTo(this);
 }
 
@@ -108,7 +138,8 @@ void GameManager::Start() {
         // like any other (the pitch looks and the per-level profile keys come from it).
         SetGameConfig(_gameConfig);
     }
-    if (auto* ui = UI::GameUIManager::Instance(); ui && _gameConfig) ui->InitMainMenuSection(_gameConfig->Levels);
+    if (auto* ui = UI::GameUIManager::Instance(); ui && _gameConfig)
+        ui->InitMainMenuSection(_gameConfig->Levels);
 }
 
 void GameManager::OnDestroy() {
@@ -143,7 +174,8 @@ void GameManager::SubscribeToInterface() {
             OnLevelButtonClicked(std::move(level), index);
         }));
     _interfaceSubscriptions.push_back(ui->Game_PointerDown.Add([this] { Game_OnPointerDown(); }));
-    _interfaceSubscriptions.push_back(ui->Game_GoToMainMenuBtnClick.Add([this] { Game_GoToMainMenuBtnClick(); }));
+    _interfaceSubscriptions.push_back(
+        ui->Game_GoToMainMenuBtnClick.Add([this] { Game_GoToMainMenuBtnClick(); }));
 }
 
 void GameManager::UnsubscribeFromInterface() {
@@ -164,7 +196,8 @@ void GameManager::LogMissing(const std::string& message) const {
 // ---------------------------------------------------------------------------------------------
 // Configuration
 
-void GameManager::TryToLoadGameConfigFromAssetBundle(std::shared_ptr<const AssetBundles::BundleAssets> newAssetBundle) {
+void GameManager::TryToLoadGameConfigFromAssetBundle(
+    std::shared_ptr<const AssetBundles::BundleAssets> newAssetBundle) {
     _assetConfigLoading.Stop();
     _assetConfigLoading = engine::Routines::Start(this, AdoptConfigRoutine(std::move(newAssetBundle)));
 }
@@ -172,7 +205,8 @@ void GameManager::TryToLoadGameConfigFromAssetBundle(std::shared_ptr<const Asset
 engine::Routine GameManager::AdoptConfigRoutine(std::shared_ptr<const AssetBundles::BundleAssets> bundle) {
     while (!UI::GameUIManager::Instance())
         co_await engine::NextFrame{};
-    while (UI::GameUIManager::Instance() && UI::GameUIManager::Instance()->CurrentState() != UI::GameUIManager::State::MainMenu)
+    while (UI::GameUIManager::Instance() &&
+           UI::GameUIManager::Instance()->CurrentState() != UI::GameUIManager::State::MainMenu)
         co_await engine::NextFrame{};
     if (bundle && bundle->HasGameConfigAsset() && bundle->GameConfig()) SetGameConfig(bundle->GameConfig());
 }
@@ -230,7 +264,8 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
         if (_goal) _goal->Init(level.Goal->TransformInfo);
     }
 
-    const engine::Template* attackerTemplate = _currentGender ? _templates.AttackerMale : _templates.AttackerFemale;
+    const engine::Template* attackerTemplate =
+        _currentGender ? _templates.AttackerMale : _templates.AttackerFemale;
     _attackers.reserve(level.Attackers.size());
     for (const Configs::AttackerData& data : level.Attackers) {
         Attacker* attacker = PoolingExt::Pool<Attacker>(attackerTemplate);
@@ -239,7 +274,8 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
         _attackers.push_back(attacker);
     }
 
-    const engine::Template* defenderTemplate = _currentGender ? _templates.DefenderMale : _templates.DefenderFemale;
+    const engine::Template* defenderTemplate =
+        _currentGender ? _templates.DefenderMale : _templates.DefenderFemale;
     _defenders.reserve(level.Defenders.size());
     for (const Configs::DefenderData& data : level.Defenders) {
         Defender* defender = PoolingExt::Pool<Defender>(defenderTemplate);
@@ -271,7 +307,8 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
         SpawnStar(data.TransformInfo, info);
     }
 
-    FillGameFlowByData(level.GameFlowStagesData, level.ShotOnGoalStageData ? &*level.ShotOnGoalStageData : nullptr);
+    FillGameFlowByData(level.GameFlowStagesData,
+                       level.ShotOnGoalStageData ? &*level.ShotOnGoalStageData : nullptr);
     GenerateField(level.Field);
 
     LevelLoaded.Invoke();
@@ -281,7 +318,8 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
     MuteCrowd(false);
 }
 
-Stars::Star* GameManager::SpawnStar(const Configs::TransformInfo& transformInfo, const Stars::StarInfo& starInfo) {
+Stars::Star* GameManager::SpawnStar(const Configs::TransformInfo& transformInfo,
+                                    const Stars::StarInfo& starInfo) {
     Stars::Star* star = PoolingExt::Pool<Stars::Star>(_templates.Star);
     if (!star) return nullptr;
     star->Init(transformInfo, starInfo);
@@ -350,6 +388,7 @@ void GameManager::GenerateField(const Configs::FieldData& fieldData) {
     if (!s.hasFieldData || !s.fieldData) {
         s.fieldData = &GameField::FieldSystem::FindRequestedField(fieldData);
         s.hasFieldData = true;
+        ++s.fieldLooksDrawn;
     }
     const engine::Vector3 goalPos = _goal ? _goal->Position() : engine::Vector3::zero();
     Attacker* first = nullptr;
@@ -412,7 +451,9 @@ void GameManager::StartGameFlow() {
     ActivateNextGameFlowStage();
 }
 
-const Configs::GameFlowStage* GameManager::CurrentStage() const { return _currentStage; }
+const Configs::GameFlowStage* GameManager::CurrentStage() const {
+    return _currentStage;
+}
 const Configs::GameFlowStageShotOnGoal* GameManager::ShotOnGoalStage() const {
     return _hasShotOnGoalStage ? &_shotOnGoalStage : nullptr;
 }
@@ -424,7 +465,8 @@ void GameManager::ActivateNextGameFlowStage() {
         _shotOnGoalStageRunning = true;
         Attacker* shooter = _shotOnGoalStage.ShootingAttacker.get();
         if (shooter) shooter->ActivateGoalShooter(&_shotOnGoalStage);
-        if (Footballers::GoalKeeper* keeper = _shotOnGoalStage.GoalKeeper.get()) keeper->ActivateGoalKeeper(&_shotOnGoalStage);
+        if (Footballers::GoalKeeper* keeper = _shotOnGoalStage.GoalKeeper.get())
+            keeper->ActivateGoalKeeper(&_shotOnGoalStage);
         if (_goal) _goal->Activate();
         if (shooter) {
             AttachBall(shooter, _ball, true);
@@ -439,7 +481,8 @@ void GameManager::ActivateNextGameFlowStage() {
     _currentStage = &_gameFlowStages[static_cast<size_t>(_gameFlowCurrentStageIdx)];
     Attacker* passer = _currentStage->PassingAttacker.get();
     if (passer) passer->ActivatePasser(_currentStage);
-    if (Attacker* receiver = _currentStage->ReceivingAttacker.get()) receiver->ActivateReceiver(_currentStage);
+    if (Attacker* receiver = _currentStage->ReceivingAttacker.get())
+        receiver->ActivateReceiver(_currentStage);
     if (passer) {
         AttachBall(passer, _ball, true);
         if (auto* camera = _gameCamera.get()) {
@@ -470,7 +513,8 @@ void GameManager::ActivatePrevGameFlowStage() {
 void GameManager::DeactivateCurrentStageFootballers(bool previousStageCompleted) {
     if (!_currentStage) return;
     if (Attacker* passer = _currentStage->PassingAttacker.get()) passer->Deactivate(false);
-    if (Attacker* receiver = _currentStage->ReceivingAttacker.get()) receiver->Deactivate(previousStageCompleted);
+    if (Attacker* receiver = _currentStage->ReceivingAttacker.get())
+        receiver->Deactivate(previousStageCompleted);
     for (const auto& entry : _currentStage->DefenderConfigs)
         if (Defender* d = entry.Defender.get()) d->Deactivate();
 }
@@ -496,10 +540,18 @@ int GameManager::LevelScore() const {
     return score ? score->MainScore() + score->BonusScore() : 0;
 }
 
-void GameManager::StartPass(bool withAiming) { PassStarted.Invoke(withAiming); }
-void GameManager::StartShoot(bool withAiming) { ShootStarted.Invoke(withAiming); }
-void GameManager::StartPassAiming() { PassAimingStarted.Invoke(); }
-void GameManager::StartShootAiming() { ShootAimingStarted.Invoke(); }
+void GameManager::StartPass(bool withAiming) {
+    PassStarted.Invoke(withAiming);
+}
+void GameManager::StartShoot(bool withAiming) {
+    ShootStarted.Invoke(withAiming);
+}
+void GameManager::StartPassAiming() {
+    PassAimingStarted.Invoke();
+}
+void GameManager::StartShootAiming() {
+    ShootAimingStarted.Invoke();
+}
 
 void GameManager::CompletePass(float passQuality) {
     if (GameRunning()) PassCompleted.Invoke(passQuality);
@@ -529,8 +581,12 @@ void GameManager::AttachBall(Footballer* toFootballer, BallControl::Ball* ball, 
     _footballerWithBall = toFootballer;
 }
 
-void GameManager::DetachBall() { DetachBall(_footballerWithBall.get(), _ball); }
-void GameManager::DetachBall(BallControl::Ball* ball) { DetachBall(_footballerWithBall.get(), ball); }
+void GameManager::DetachBall() {
+    DetachBall(_footballerWithBall.get(), _ball);
+}
+void GameManager::DetachBall(BallControl::Ball* ball) {
+    DetachBall(_footballerWithBall.get(), ball);
+}
 void GameManager::DetachBall(Footballer* fromFootballer, BallControl::Ball* ball) {
     if (!ball || !ball->IsFollowing()) return;
     if (fromFootballer) fromFootballer->DetachBall();
@@ -548,7 +604,9 @@ void GameManager::StarCollect(Stars::Star* star) {
     StarCollected.Invoke(_starsCollectedAmount);
 }
 
-void GameManager::ApproveStageCollectedStars() { _starsCollectedDuringThisStage.clear(); }
+void GameManager::ApproveStageCollectedStars() {
+    _starsCollectedDuringThisStage.clear();
+}
 
 void GameManager::DiscardStageCollectedStars() {
     if (_starsCollectedDuringThisStage.empty()) return;

@@ -124,7 +124,9 @@ public:
     void SetGoalEffect(Effects::GoalEffect* goalEffect);
     void SetLevelLabel(engine::GameObject* labelObject, engine::Text* labelText);
     // The configuration the scene starts with (adopted without firing anything).
-    void SetInitialGameConfig(std::shared_ptr<const Configs::GameConfig> config) { _gameConfig = std::move(config); }
+    void SetInitialGameConfig(std::shared_ptr<const Configs::GameConfig> config) {
+        _gameConfig = std::move(config);
+    }
 
     bool UsePreselectedLevelConfig = false;
     std::shared_ptr<const Configs::LevelConfig> PreselectedLevelConfig;
@@ -143,7 +145,9 @@ public:
     int StarsCollectedAmount() const { return _starsCollectedAmount; }
     void SetStarsCollectedAmount(int amount);
     const std::unordered_set<Stars::Star*>& StarsOnPitch() const { return _stars; }
-    const std::vector<Stars::Star*>& StarsCollectedDuringThisStage() const { return _starsCollectedDuringThisStage; }
+    const std::vector<Stars::Star*>& StarsCollectedDuringThisStage() const {
+        return _starsCollectedDuringThisStage;
+    }
 
     Footballers::Attacker* CurrentAttacker() const;
     Footballers::Attacker* PreviousAttacker() const;
@@ -160,7 +164,9 @@ public:
     float StageCompleteTimer() const { return _stageCompleteTimer; }
 
     const std::shared_ptr<const Configs::GameConfig>& GameConfig() const { return _gameConfig; }
-    const std::shared_ptr<const Configs::LevelConfig>& CurrentLevelConfig() const { return _currentLevelConfig; }
+    const std::shared_ptr<const Configs::LevelConfig>& CurrentLevelConfig() const {
+        return _currentLevelConfig;
+    }
     std::int64_t CurrentLevelIndex() const { return _currentLevelIndex; }
     bool CurrentGender() const { return _currentGender; }
     int GameFlowCurrentStageIdx() const { return _gameFlowCurrentStageIdx; }
@@ -172,6 +178,8 @@ public:
     GameField::Field* Field() const { return _field; }
     GameField::Stand* Stand() const { return _stand; }
     static bool HasFieldData();
+    // How many times a pitch look has been asked for in this runtime.
+    static int FieldLooksDrawn();
 
     // Operations for the footballers, goal and stars.
     void StartPass(bool withAiming);
@@ -194,8 +202,10 @@ public:
     // Flow.
     void SetGameConfig(std::shared_ptr<const Configs::GameConfig> newGameConfig);
     void TryToLoadGameConfigFromAssetBundle(std::shared_ptr<const AssetBundles::BundleAssets> newAssetBundle);
-    void OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfig> levelConfig, std::int64_t levelIndex);
-    void LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig> levelConfig, std::int64_t levelIndex);
+    void OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfig> levelConfig,
+                              std::int64_t levelIndex);
+    void LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig> levelConfig,
+                             std::int64_t levelIndex);
     void FillGameFlowByData(const std::vector<Configs::GameFlowStageData>& gameFlowStagesData,
                             const Configs::GameFlowStageShotOnGoalData* shotOnGoalStageData);
     void GenerateField(const Configs::FieldData& fieldData);
@@ -280,6 +290,7 @@ private:
     std::vector<Stars::Star*> _starsCollectedDuringThisStage;
     int _healthPoints = 0;
     std::int64_t _currentLevelIndex = 0;
+    // The settings as published when created (read again at use: they may be replaced).
     RuntimeSettings::GameSettings* _gameSettings = nullptr;
     engine::RoutineHandle _assetConfigLoading;
     State _state = State::Undefined;

@@ -10,7 +10,7 @@
 #include "match/GoalEffect.h"
 #include "match/standins/GameUIManager.h"
 #include "match/standins/PhysicalBackButton.h"
-#include "match/standins/SoundsManager.h"
+#include "pitch/SoundsManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/Settings.h"
 #include "services/SettingsConst.h"
@@ -26,9 +26,9 @@ namespace {
 constexpr std::int64_t kDefaultRetryPrice = 100;
 constexpr std::int64_t kDefaultRetryTimePrice = 50;
 
-std::int64_t SettingLong(RuntimeSettings::GameSettings* created, const char* key, std::int64_t fallback) {
+// The settings published now: the ones seen at creation may have been replaced since.
+std::int64_t SettingLong(const char* key, std::int64_t fallback) {
     RuntimeSettings::GameSettings* settings = RuntimeSettings::Settings::GameSettings();
-    if (!settings) settings = created;
     return settings ? settings->GetLong(key) : fallback;
 }
 
@@ -74,10 +74,10 @@ void GameManager::SetLevelTime(float value) {
 
 void GameManager::ReportOutcome(bool isWon, std::int64_t levelReward, std::int64_t position, int reason,
                                 bool& isGlobalRecord, bool& isEarlierMaxStars) {
-    PlayerControl::PlayerProfile::CompleteLevel(isWon, _currentLevelIndex, static_cast<std::int64_t>(_levelTime),
-                                                LevelScore(), _starsCollectedAmount, levelReward, position,
-                                                static_cast<TrackingLevelCompletedReason>(reason), isGlobalRecord,
-                                                isEarlierMaxStars);
+    PlayerControl::PlayerProfile::CompleteLevel(
+        isWon, _currentLevelIndex, static_cast<std::int64_t>(_levelTime), LevelScore(), _starsCollectedAmount,
+        levelReward, position, static_cast<TrackingLevelCompletedReason>(reason), isGlobalRecord,
+        isEarlierMaxStars);
 }
 
 void GameManager::HideAllZonesCircles() {
@@ -87,8 +87,8 @@ void GameManager::HideAllZonesCircles() {
 
 void GameManager::LevelTimeEnd() {
     bool record = false, maxStars = false;
-    ReportOutcome(false, 0, _gameFlowCurrentStageIdx, static_cast<int>(TrackingLevelCompletedReason::OutOfTime),
-                  record, maxStars);
+    ReportOutcome(false, 0, _gameFlowCurrentStageIdx,
+                  static_cast<int>(TrackingLevelCompletedReason::OutOfTime), record, maxStars);
     HideAllZonesCircles();
     DeactivateCurrentStageFootballers(false);
     SetState(State::GamePause);
@@ -108,8 +108,8 @@ void GameManager::StageFail() {
 
 void GameManager::HealthEnd() {
     bool record = false, maxStars = false;
-    const auto reason =
-        _shotOnGoalStageRunning ? TrackingLevelCompletedReason::MissedScore : TrackingLevelCompletedReason::MissedPass;
+    const auto reason = _shotOnGoalStageRunning ? TrackingLevelCompletedReason::MissedScore
+                                                : TrackingLevelCompletedReason::MissedPass;
     ReportOutcome(false, 0, _gameFlowCurrentStageIdx, static_cast<int>(reason), record, maxStars);
     HideAllZonesCircles();
     DeactivateCurrentStageFootballers(false);
@@ -148,8 +148,9 @@ void GameManager::ScoreGoal() {
 void GameManager::LevelComplete() {
     if (_ball) _ball->StarCollectionAllowed = false;
     SetState(State::GamePause);
-    const std::int64_t reward =
-        !_currentLevelConfig || _currentLevelConfig->HasSkinReward() ? 0 : _currentLevelConfig->SoftCurrencyReward();
+    const std::int64_t reward = !_currentLevelConfig || _currentLevelConfig->HasSkinReward()
+                                    ? 0
+                                    : _currentLevelConfig->SoftCurrencyReward();
     LevelCompleteData data;
     data.LevelNumber = _currentLevelIndex;
     data.StarsAmount = _starsCollectedAmount;
@@ -163,7 +164,7 @@ void GameManager::LevelComplete() {
 void GameManager::RefreshHealthPointsAndContinueGame(bool removeCurrency) {
     if (!_currentLevelConfig) return;
     const std::int64_t price =
-        removeCurrency ? SettingLong(_gameSettings, RuntimeSettings::SettingsConst::RetryPrice, kDefaultRetryPrice) : 0;
+        removeCurrency ? SettingLong(RuntimeSettings::SettingsConst::RetryPrice, kDefaultRetryPrice) : 0;
     if (removeCurrency) PlayerControl::PlayerProfile::AddValue("SoftCurrency", -price);
     PlayerControl::PlayerProfile::StartLevel(_currentLevelIndex, price, _gameFlowCurrentStageIdx);
     ExtraChanceUsed().Fire();
@@ -179,9 +180,8 @@ void GameManager::RefreshHealthPointsAndContinueGame(bool removeCurrency) {
 void GameManager::AddTimeAndContinueGame(bool removeCurrency) {
     if (!_currentLevelConfig) return;
     const std::int64_t price =
-        removeCurrency
-            ? SettingLong(_gameSettings, RuntimeSettings::SettingsConst::RetryTimePrice, kDefaultRetryTimePrice)
-            : 0;
+        removeCurrency ? SettingLong(RuntimeSettings::SettingsConst::RetryTimePrice, kDefaultRetryTimePrice)
+                       : 0;
     if (removeCurrency) PlayerControl::PlayerProfile::AddValue("SoftCurrency", -price);
     PlayerControl::PlayerProfile::StartLevel(_currentLevelIndex, price, _gameFlowCurrentStageIdx);
     ExtraTimeChanceUsed().Fire();

@@ -20,7 +20,8 @@ void ScoreManager::Bind(GameManager* gm) {
     gm->PassCompleted.Add(this, [this](float quality) { OnPassCompleted(quality); });
     gm->GoalScored.Add(this, [this] { OnGoalScored(); });
     gm->StarCollected.Add(this, [this](std::int64_t amount) { OnStarCollected(amount); });
-    gm->StarDiscarded.Add(this, [this](Stars::Star* star, std::int64_t amount) { OnStarDiscarded(star, amount); });
+    gm->StarDiscarded.Add(this,
+                          [this](Stars::Star* star, std::int64_t amount) { OnStarDiscarded(star, amount); });
     if (Combo::ComboManager* combo = gm->ComboManager())
         combo->ComboFinished.Add(this, [this](int n) { OnComboFinished(n); });
 }
@@ -57,7 +58,8 @@ engine::Vector3 ScoreManager::BallPosition() const {
 
 void ScoreManager::LaunchScoreEffect(int score, engine::Vector3 position) {
     if (!_scoreObject) return;
-    if (auto* label = Pooling::PoolingExt::Pool<Score::ScoreObject>(_scoreObject)) label->Init(score, position);
+    if (auto* label = Pooling::PoolingExt::Pool<Score::ScoreObject>(_scoreObject))
+        label->Init(score, position);
 }
 
 void ScoreManager::OnPassCompleted(float passQuality) {
@@ -73,9 +75,13 @@ void ScoreManager::OnGoalScored() {
     LaunchScoreEffect(_scoreForGoal, BallPosition() + _startShiftForGoal);
 }
 
-void ScoreManager::OnStarCollected(std::int64_t) { _bonusScore += _scoreForStar; }
+void ScoreManager::OnStarCollected(std::int64_t) {
+    _bonusScore += _scoreForStar;
+}
 
-void ScoreManager::OnStarDiscarded(Stars::Star*, std::int64_t) { _bonusScore -= _scoreForStar; }
+void ScoreManager::OnStarDiscarded(Stars::Star*, std::int64_t) {
+    _bonusScore -= _scoreForStar;
+}
 
 void ScoreManager::OnComboFinished(int comboNumber) {
     _mainScore += ComboScore(comboNumber);

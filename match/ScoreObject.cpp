@@ -36,12 +36,15 @@ void ScoreObject::Init(int score, engine::Vector3 pos) {
     if (!_decommissionOnComplete) _decommissionOnComplete = [this] { Decommission(); };
     _moveTw.Kill();
     _fadeTw.Kill();
-    _moveTw = engine::Tweens::Move(transform(), pos + _shift, _duration).SetEase(_ease).OnComplete(_decommissionOnComplete);
+    _moveTw = engine::Tweens::Move(transform(), pos + _shift, _duration)
+                  .SetEase(_ease)
+                  .OnComplete(_decommissionOnComplete);
     if (text) {
-        engine::Ref<engine::Text> ref = text;
-        _fadeTw = engine::Tweens::To([ref] { return ref ? ref->color().a : 0.0f; },
-                                     [ref](float a) {
-                                         if (ref) ref->SetColor(ref->color().WithAlpha(a));
+        // Plain `this` captures: they fit the callbacks' own storage, so a label allocates nothing.
+        _fadeTw = engine::Tweens::To([this] { return _text ? _text->color().a : 0.0f; },
+                                     [this](float a) {
+                                         if (engine::Text* t = _text.get())
+                                             t->SetColor(t->color().WithAlpha(a));
                                      },
                                      0.0f, _duration)
                       .SetEase(_ease)
@@ -64,6 +67,8 @@ void ScoreObject::Decommission() {
     Pooling::PoolingExt::ReturnToPool(this);
 }
 
-void ScoreObject::OnDestroy() { Pooling::PoolingExt::RemoveFromPool(this); }
+void ScoreObject::OnDestroy() {
+    Pooling::PoolingExt::RemoveFromPool(this);
+}
 
 }  // namespace Score

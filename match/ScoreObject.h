@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
-#include "engine/core/GameObject.h"
 #include "framework/PooledComponent.h"
 
 namespace engine {

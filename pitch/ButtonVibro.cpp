@@ -5,7 +5,9 @@
 
 namespace Sounds {
 
-bool ButtonVibro::vibrationEnabled() { return true; }
+bool ButtonVibro::vibrationEnabled() {
+    return true;
+}
 
 void ButtonVibro::SetImages(engine::Image* image, engine::Image* offImage) {
     _image = image;
@@ -17,7 +19,9 @@ void ButtonVibro::Start() {
     SetVibro(profile ? profile->VibrationEnabled() : true);
 }
 
-void ButtonVibro::SwitchAudio() { SetVibro(!_audioEnabled); }
+void ButtonVibro::SwitchAudio() {
+    SetVibro(!_audioEnabled);
+}
 
 void ButtonVibro::SetVibro(bool isEnabled) {
     if (engine::Image* off = _imagesecont.get()) off->SetEnabled(!isEnabled);

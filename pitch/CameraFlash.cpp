@@ -14,7 +14,8 @@ void CameraFlash::Init() {
     transform()->SetLocalScale(engine::Vector3::zero());
     // A zero duration would make the speed infinite; such a flash jumps in one frame instead.
     _scaleUpSpeed = _scaleUpDuration > 0.0f ? _targetScale.x / _scaleUpDuration : engine::Mathf::Infinity;
-    _scaleDownSpeed = _scaleDownDuration > 0.0f ? _targetScale.x / _scaleDownDuration : engine::Mathf::Infinity;
+    _scaleDownSpeed =
+        _scaleDownDuration > 0.0f ? _targetScale.x / _scaleDownDuration : engine::Mathf::Infinity;
 }
 
 void CameraFlash::Launch() {
@@ -43,7 +44,8 @@ void CameraFlash::OnSystemUpdate(float deltaTime) {
             _playing = false;
             _scalingTowardsTarget = true;
         } else {
-            t->SetLocalScale(engine::Vector3::MoveTowards(scale, engine::Vector3::zero(), _scaleDownSpeed * deltaTime));
+            t->SetLocalScale(
+                engine::Vector3::MoveTowards(scale, engine::Vector3::zero(), _scaleDownSpeed * deltaTime));
         }
     }
 }
@@ -54,7 +56,11 @@ void CameraFlash::StopUpdating() {
     _registered = false;
 }
 
-void CameraFlash::OnDisable() { StopUpdating(); }
-void CameraFlash::OnDestroy() { StopUpdating(); }
+void CameraFlash::OnDisable() {
+    StopUpdating();
+}
+void CameraFlash::OnDestroy() {
+    StopUpdating();
+}
 
 }  // namespace Effects

@@ -10,16 +10,23 @@ namespace Effects {
 
 using engine::Vector3;
 
-void Fan::SetCameraFlash(CameraFlash* flash) { _cameraFlash = flash; }
+void Fan::SetCameraFlash(CameraFlash* flash) {
+    _cameraFlash = flash;
+}
 
 Vector3 Fan::RandomJumpShift() const {
-    return {engine::Random::Range(_jumpShiftMin.x, _jumpShiftMax.x), engine::Random::Range(_jumpShiftMin.y, _jumpShiftMax.y),
+    return {engine::Random::Range(_jumpShiftMin.x, _jumpShiftMax.x),
+            engine::Random::Range(_jumpShiftMin.y, _jumpShiftMax.y),
             engine::Random::Range(_jumpShiftMin.z, _jumpShiftMax.z)};
 }
 
-float Fan::RandomJumpDelay() const { return engine::Random::Range(_jumpDelayMin, _jumpDelayMax); }
+float Fan::RandomJumpDelay() const {
+    return engine::Random::Range(_jumpDelayMin, _jumpDelayMax);
+}
 
-float Fan::RandomFlashDelay() const { return engine::Random::Range(_delayBetweenFlashesMin, _delayBetweenFlashesMax); }
+float Fan::RandomFlashDelay() const {
+    return engine::Random::Range(_delayBetweenFlashesMin, _delayBetweenFlashesMax);
+}
 
 void Fan::SetMaterial(const engine::MaterialPropertyBlock& block) {
     if (engine::Renderer* r = _renderer.get()) r->SetPropertyBlock(block);
@@ -89,7 +96,11 @@ void Fan::StopUpdating() {
     _registered = false;
 }
 
-void Fan::OnDisable() { StopUpdating(); }
-void Fan::OnDestroy() { StopUpdating(); }
+void Fan::OnDisable() {
+    StopUpdating();
+}
+void Fan::OnDestroy() {
+    StopUpdating();
+}
 
 }  // namespace Effects

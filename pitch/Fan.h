@@ -5,8 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "framework/IUpdatable.h"
 #include "engine/render/Renderer.h"
+#include "framework/IUpdatable.h"
 
 namespace Effects {
 

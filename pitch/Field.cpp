@@ -35,7 +35,8 @@ float Field::FillLooping(float from, float limit, const FieldGenerationData& dat
     float p = from;
     while (p > limit) {
         if (budget <= 0) {
-            engine::Log::Error("Field: the pitch needs more than " + std::to_string(kMaxTiles) + " tiles; cut short");
+            engine::Log::Error("Field: the pitch needs more than " + std::to_string(kMaxTiles) +
+                               " tiles; cut short");
             break;
         }
         FieldTile* tile = TakeTile(_loopingTileTemplate, "looping");
@@ -108,9 +109,13 @@ void Field::AddLoopingTile(FieldTile* tile, const engine::MaterialPropertyBlock&
     tile->SetupBlocks(block);
 }
 
-void Field::SetName(const std::string& configName) { gameObject()->SetName("Field - [" + configName + "]"); }
+void Field::SetName(const std::string& configName) {
+    gameObject()->SetName("Field - [" + configName + "]");
+}
 
-bool Field::IsAvailable() const { return !gameObject()->activeSelf(); }
+bool Field::IsAvailable() const {
+    return !gameObject()->activeSelf();
+}
 
 void Field::Commission() {
     _commissioned = true;
@@ -131,6 +136,8 @@ void Field::Decommission() {
     Pooling::PoolingExt::ReturnToPool(this);
 }
 
-void Field::OnDestroy() { Pooling::PoolingExt::RemoveFromPool(this); }
+void Field::OnDestroy() {
+    Pooling::PoolingExt::RemoveFromPool(this);
+}
 
 }  // namespace GameField

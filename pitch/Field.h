@@ -22,7 +22,9 @@ public:
     // Template set-up.
     void SetTileTemplates(const engine::Template* goalTile, const engine::Template* centerTile,
                           const engine::Template* loopingTile);
-    void SetCenterTileDistanceFromBottomScreenEdge(float distance) { _centerTileDistanceFromBottomScreenEdge = distance; }
+    void SetCenterTileDistanceFromBottomScreenEdge(float distance) {
+        _centerTileDistanceFromBottomScreenEdge = distance;
+    }
     void SetFieldEndDistanceFromCenterTile(float distance) { _fieldEndDistanceFromCenterTile = distance; }
     float CenterTileDistanceFromBottomScreenEdge() const { return _centerTileDistanceFromBottomScreenEdge; }
     float FieldEndDistanceFromCenterTile() const { return _fieldEndDistanceFromCenterTile; }

@@ -13,7 +13,9 @@ struct BootstrapState {
     bool initialized = false;
     bool warned = false;
 };
-BootstrapState& S() { return engine::Runtime::Current().State<BootstrapState>(); }
+BootstrapState& S() {
+    return engine::Runtime::Current().State<BootstrapState>();
+}
 }  // namespace
 
 void FieldBootstrap::Bootstrap() {
@@ -21,7 +23,8 @@ void FieldBootstrap::Bootstrap() {
     if (s.initialized) return;
     s.fieldTemplate = engine::TemplateLibrary::Find(kTemplatePath);
     if (!s.fieldTemplate) {
-        if (!s.warned) engine::Log::Error(std::string("FieldBootstrap: no built-in template \"") + kTemplatePath + "\"");
+        if (!s.warned)
+            engine::Log::Error(std::string("FieldBootstrap: no built-in template \"") + kTemplatePath + "\"");
         s.warned = true;
         return;
     }
@@ -33,6 +36,8 @@ const engine::Template* FieldBootstrap::FieldTemplate() {
     return S().fieldTemplate;
 }
 
-bool FieldBootstrap::Initialized() { return S().initialized; }
+bool FieldBootstrap::Initialized() {
+    return S().initialized;
+}
 
 }  // namespace GameField

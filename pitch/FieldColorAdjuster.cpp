@@ -14,7 +14,9 @@ namespace {
 struct AdjusterState {
     engine::MaterialPropertyBlock block;
 };
-engine::MaterialPropertyBlock& Block() { return engine::Runtime::Current().State<AdjusterState>().block; }
+engine::MaterialPropertyBlock& Block() {
+    return engine::Runtime::Current().State<AdjusterState>().block;
+}
 }  // namespace
 
 void FieldColorAdjuster::Awake() {
@@ -22,7 +24,9 @@ void FieldColorAdjuster::Awake() {
     Data::Hub::LevelStarted().Subscribe([this] { SetColor(); }).AddTo(this);
 }
 
-void FieldColorAdjuster::OnEnable() { SetColor(); }
+void FieldColorAdjuster::OnEnable() {
+    SetColor();
+}
 
 void FieldColorAdjuster::SetColor() {
     engine::MaterialPropertyBlock& block = Block();

@@ -16,15 +16,18 @@ public:
     const std::shared_ptr<engine::Texture2D>& LoopingMarkupTexture() const { return _loopingMarkupTexture; }
     engine::Vector4 LoopingMarkupTilingOffset() const { return _loopingMarkupTilingOffset; }
 
-    void SetGoalMarkup(std::shared_ptr<engine::Texture2D> texture, engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
+    void SetGoalMarkup(std::shared_ptr<engine::Texture2D> texture,
+                       engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
         _goalMarkupTexture = std::move(texture);
         _goalMarkupTilingOffset = tilingOffset;
     }
-    void SetCenterMarkup(std::shared_ptr<engine::Texture2D> texture, engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
+    void SetCenterMarkup(std::shared_ptr<engine::Texture2D> texture,
+                         engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
         _centerMarkupTexture = std::move(texture);
         _centerMarkupTilingOffset = tilingOffset;
     }
-    void SetLoopingMarkup(std::shared_ptr<engine::Texture2D> texture, engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
+    void SetLoopingMarkup(std::shared_ptr<engine::Texture2D> texture,
+                          engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
         _loopingMarkupTexture = std::move(texture);
         _loopingMarkupTilingOffset = tilingOffset;
     }

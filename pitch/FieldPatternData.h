@@ -23,15 +23,18 @@ public:
     engine::Vector4 LoopingTilingOffset() const { return _loopingTilingOffset; }
 
     void SetName(std::string name) { _name = std::move(name); }
-    void SetGoalTile(std::shared_ptr<engine::Texture2D> texture, engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
+    void SetGoalTile(std::shared_ptr<engine::Texture2D> texture,
+                     engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
         _goalTileTexture = std::move(texture);
         _goalTilingOffset = tilingOffset;
     }
-    void SetCenterTile(std::shared_ptr<engine::Texture2D> texture, engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
+    void SetCenterTile(std::shared_ptr<engine::Texture2D> texture,
+                       engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
         _centerTileTexture = std::move(texture);
         _centerTilingOffset = tilingOffset;
     }
-    void SetLoopingTile(std::shared_ptr<engine::Texture2D> texture, engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
+    void SetLoopingTile(std::shared_ptr<engine::Texture2D> texture,
+                        engine::Vector4 tilingOffset = {1, 1, 0, 0}) {
         _loopingTileTexture = std::move(texture);
         _loopingTilingOffset = tilingOffset;
     }

@@ -25,7 +25,9 @@ struct FieldSystemState {
     bool warnedNoInstance = false;
     bool warnedNoPatterns = false;
 };
-FieldSystemState& S() { return engine::Runtime::Current().State<FieldSystemState>(); }
+FieldSystemState& S() {
+    return engine::Runtime::Current().State<FieldSystemState>();
+}
 
 void PutMarkup(engine::MaterialPropertyBlock& block, const std::shared_ptr<engine::Texture2D>& texture,
                engine::Vector4 tilingOffset) {
@@ -51,7 +53,9 @@ void FieldSystem::SetMarkupData(std::shared_ptr<const Data::Fields::FieldMarkupD
     _markupData = std::move(markupData);
 }
 
-FieldSystem* FieldSystem::Instance() { return S().instance.get(); }
+FieldSystem* FieldSystem::Instance() {
+    return S().instance.get();
+}
 
 void FieldSystem::OnEnable() {
     if (!_initialized) Initialize();
@@ -73,7 +77,8 @@ void FieldSystem::Initialize() {
     if (_allPatterns.empty())
         engine::Log::Error(TypeName() + ":: (" + gameObject()->name() + ")  No grass pattern built in");
     Data::Hub::GameConfigLoaded()
-        .Subscribe([this](const std::shared_ptr<const Configs::GameConfig>& config) { OnGameConfigLoaded(config); })
+        .Subscribe(
+            [this](const std::shared_ptr<const Configs::GameConfig>& config) { OnGameConfigLoaded(config); })
         .AddTo(this);
     _initialized = true;
 }
@@ -93,7 +98,8 @@ void FieldSystem::OnGameConfigLoaded(const std::shared_ptr<const Configs::GameCo
     if (!remote) return;
     // One texture per PNG, however many tiles share it.
     std::unordered_map<const std::vector<uint8_t>*, std::shared_ptr<engine::Texture2D>> decoded;
-    auto texture = [&](const Configs::TextureData& data, std::string* error) -> std::shared_ptr<engine::Texture2D> {
+    auto texture = [&](const Configs::TextureData& data,
+                       std::string* error) -> std::shared_ptr<engine::Texture2D> {
         if (!data.Png) {
             *error = (data.AssetName.empty() ? std::string("texture") : data.AssetName) + ": no image data";
             return nullptr;
@@ -121,7 +127,8 @@ void FieldSystem::OnGameConfigLoaded(const std::shared_ptr<const Configs::GameCo
         pattern->SetLoopingTile(tile(entry.LoopingTileTexture), entry.LoopingTilingOffset);
         // A pattern with a texture missing would draw untextured grass: leave it out.
         if (!pattern->IsValid()) {
-            engine::Log::Error("FieldSystem: pattern \"" + entry.Name + "\" from the configuration is left out: " + error);
+            engine::Log::Error("FieldSystem: pattern \"" + entry.Name +
+                               "\" from the configuration is left out: " + error);
             continue;
         }
         patterns.push_back(std::move(pattern));
@@ -156,9 +163,9 @@ FieldGenerationData& FieldSystem::FindRequestedField(const Configs::FieldData& f
 FieldGenerationData& FieldSystem::Fill(const Configs::FieldData& fieldData) {
     engine::Color color = fieldData.CustomColor;
     if (fieldData.RandomizedColor) {
-        color = _allColors.empty()
-                    ? kFallbackColor
-                    : _allColors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_allColors.size())))];
+        color = _allColors.empty() ? kFallbackColor
+                                   : _allColors[static_cast<size_t>(
+                                         engine::Random::Range(0, static_cast<int>(_allColors.size())))];
     }
     _currentFieldColor = color;
 

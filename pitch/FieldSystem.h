@@ -25,6 +25,12 @@ public:
     // Colour of a random pitch when the configuration brings no palette.
     static constexpr engine::Color kFallbackColor = engine::Color::FromBytes(6, 171, 95, 255);
 
+    FieldSystem() = default;
+    // Set up at creation, as the system reads its patterns when first enabled.
+    FieldSystem(std::shared_ptr<const Data::Fields::FieldPatternList> patternList,
+                std::shared_ptr<const Data::Fields::FieldMarkupData> markupData)
+        : _patternList(std::move(patternList)), _markupData(std::move(markupData)) {}
+
     // Scene set-up, before the component is first enabled.
     void SetPatternList(std::shared_ptr<const Data::Fields::FieldPatternList> patternList);
     void SetMarkupData(std::shared_ptr<const Data::Fields::FieldMarkupData> markupData);

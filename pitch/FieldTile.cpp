@@ -22,13 +22,17 @@ void FieldTile::ParentTo(engine::Transform* parent) {
     if (_hasInitialScale) transform()->SetLocalScale(_initialScale);
 }
 
-void FieldTile::SetLocalPos(engine::Vector3 position) { transform()->SetLocalPosition(position); }
+void FieldTile::SetLocalPos(engine::Vector3 position) {
+    transform()->SetLocalPosition(position);
+}
 
 void FieldTile::SetupBlocks(const engine::MaterialPropertyBlock& block) {
     if (engine::Renderer* r = _fieldRenderer.get()) r->SetPropertyBlock(block);
 }
 
-bool FieldTile::IsAvailable() const { return !gameObject()->activeSelf(); }
+bool FieldTile::IsAvailable() const {
+    return !gameObject()->activeSelf();
+}
 
 void FieldTile::Commission() {
     _commissioned = true;
@@ -42,6 +46,8 @@ void FieldTile::Decommission() {
     Pooling::PoolingExt::ReturnToPool(this);
 }
 
-void FieldTile::OnDestroy() { Pooling::PoolingExt::RemoveFromPool(this); }
+void FieldTile::OnDestroy() {
+    Pooling::PoolingExt::RemoveFromPool(this);
+}
 
 }  // namespace GameField

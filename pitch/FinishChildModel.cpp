@@ -8,9 +8,13 @@
 
 namespace GameField {
 
-void FinishChildModel::RecordStartPos() { _startPos = transform()->position(); }
+void FinishChildModel::RecordStartPos() {
+    _startPos = transform()->position();
+}
 
-bool FinishChildModel::Displaced() const { return transform()->position() != _startPos; }
+bool FinishChildModel::Displaced() const {
+    return transform()->position() != _startPos;
+}
 
 void FinishChildModel::AddCoin() {
     if (!Displaced()) return;

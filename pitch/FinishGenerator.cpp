@@ -28,6 +28,12 @@ FinishItems* FinishGenerator::CurrentItems() const {
 }
 
 void FinishGenerator::Awake() {
+    // Where the models were authored is where they stand until a level places them.
+    for (const auto& ref : _finishItemses)
+        if (FinishItems* items = ref.get())
+            for (const auto& model : items->listModels())
+                if (auto* child = model ? model->GetComponent<FinishChildModel>() : nullptr)
+                    child->RecordStartPos();
     SetStartModels();
     Data::Hub::SetModelsPosition().Subscribe([this] { SetModelsPosition(); }).AddTo(this);
     Data::Hub::Win().Subscribe([this] { OnWin(); }).AddTo(this);

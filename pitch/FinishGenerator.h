@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
-#include "engine/core/GameObject.h"
 
 namespace GameField {
 

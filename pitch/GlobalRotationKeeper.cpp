@@ -4,8 +4,12 @@
 
 namespace Utility {
 
-void GlobalRotationKeeper::Start() { _rot = engine::Quaternion::Euler(_euler); }
+void GlobalRotationKeeper::Start() {
+    _rot = engine::Quaternion::Euler(_euler);
+}
 
-void GlobalRotationKeeper::Update() { transform()->SetRotation(_rot); }
+void GlobalRotationKeeper::Update() {
+    transform()->SetRotation(_rot);
+}
 
 }  // namespace Utility

@@ -24,7 +24,9 @@ void MaterialColorModifier::SetColor() {
         if (engine::Renderer* r = ref.get()) r->SetPropertyBlock(it->second, _materialIndex);
 }
 
-void SimpleMatColorModifier::Awake() { SetColor(); }
+void SimpleMatColorModifier::Awake() {
+    SetColor();
+}
 
 void StartLevelMaterialColorModifier::Awake() {
     Data::Hub::LevelStarted().Subscribe([this] { SetColor(); }).AddTo(this);

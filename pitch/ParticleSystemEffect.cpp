@@ -12,8 +12,12 @@ void ParticleSystemEffect::SetParticleSystems(const std::vector<engine::Particle
         _particleSystems.emplace_back(ps);
 }
 
-engine::Vector3 ParticleSystemEffect::Position() const { return transform()->position(); }
-void ParticleSystemEffect::SetPosition(engine::Vector3 position) { transform()->SetPosition(position); }
+engine::Vector3 ParticleSystemEffect::Position() const {
+    return transform()->position();
+}
+void ParticleSystemEffect::SetPosition(engine::Vector3 position) {
+    transform()->SetPosition(position);
+}
 
 void ParticleSystemEffect::LinkTo(engine::Transform* parent, bool worldPositionStays) {
     transform()->SetParent(parent, worldPositionStays);
@@ -42,6 +46,8 @@ void ParticleSystemEffect::Decommission() {
     Pooling::PoolingExt::ReturnToAutoPool(this);
 }
 
-void ParticleSystemEffect::OnDestroy() { Pooling::PoolingExt::RemoveFromAutoPool(this); }
+void ParticleSystemEffect::OnDestroy() {
+    Pooling::PoolingExt::RemoveFromAutoPool(this);
+}
 
 }  // namespace Effects

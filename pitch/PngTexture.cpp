@@ -7,8 +7,8 @@
 
 namespace GameField {
 
-std::shared_ptr<engine::Texture2D> PngTexture::Decode(const std::vector<uint8_t>& png, const std::string& name,
-                                                      std::string* error) {
+std::shared_ptr<engine::Texture2D> PngTexture::Decode(const std::vector<uint8_t>& png,
+                                                      const std::string& name, std::string* error) {
     auto fail = [&](std::string reason) -> std::shared_ptr<engine::Texture2D> {
         if (error) *error = name + ": " + reason;
         return nullptr;
@@ -18,7 +18,8 @@ std::shared_ptr<engine::Texture2D> PngTexture::Decode(const std::vector<uint8_t>
     const auto* bytes = png.data();
     const int length = static_cast<int>(png.size());
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes, length, &w, &h, &comp)) return fail(std::string("not an image (") + stbi_failure_reason() + ")");
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &comp))
+        return fail(std::string("not an image (") + stbi_failure_reason() + ")");
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
         return fail("image of " + std::to_string(w) + " x " + std::to_string(h) + " is out of range");
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &w, &h, &comp, 4);

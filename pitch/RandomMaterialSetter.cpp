@@ -15,7 +15,9 @@ struct LookupState {
     // Keeps the sources alive so their addresses stay unique keys.
     std::vector<std::shared_ptr<engine::Material>> sources;
 };
-LookupState& S() { return engine::Runtime::Current().State<LookupState>(); }
+LookupState& S() {
+    return engine::Runtime::Current().State<LookupState>();
+}
 }  // namespace
 
 void RandomMaterialSetter::AddLinkedRenderer(engine::Renderer* renderer) {
@@ -41,7 +43,8 @@ std::shared_ptr<engine::Material> RandomMaterialSetter::GetMaterialInstance(
 
 void RandomMaterialSetter::SetRandom() {
     if (_materials.empty()) return;
-    const auto& picked = _materials[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_materials.size())))];
+    const auto& picked =
+        _materials[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_materials.size())))];
     std::shared_ptr<engine::Material> material = _useSharedMaterials ? picked : GetMaterialInstance(picked);
     if (!material) return;
     if (engine::Renderer* r = _renderer.get()) r->SetSharedMaterial(material);

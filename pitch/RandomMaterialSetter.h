@@ -16,14 +16,17 @@ public:
     // Template set-up.
     void SetRenderer(engine::Renderer* renderer) { _renderer = renderer; }
     void AddLinkedRenderer(engine::Renderer* renderer);
-    void SetMaterials(std::vector<std::shared_ptr<engine::Material>> materials) { _materials = std::move(materials); }
+    void SetMaterials(std::vector<std::shared_ptr<engine::Material>> materials) {
+        _materials = std::move(materials);
+    }
     void SetSetInAwake(bool value) { _setInAwake = value; }
     void SetUseSharedMaterials(bool value) { _useSharedMaterials = value; }
 
     void SetRandom();
     engine::Renderer* Renderer() const { return _renderer.get(); }
     // The run's copy of `source`, made on first request.
-    static std::shared_ptr<engine::Material> GetMaterialInstance(const std::shared_ptr<engine::Material>& source);
+    static std::shared_ptr<engine::Material> GetMaterialInstance(
+        const std::shared_ptr<engine::Material>& source);
 
     void Awake() override;
 

@@ -16,7 +16,8 @@ void ScalableObject::LateUpdate() {
     engine::Transform* cam = _cameraTr.get();
     if (!cam) return;
     const float ahead = transform()->position().z - cam->position().z;
-    const float k = 2.0f * engine::Mathf::InverseLerp(-_distanceToZeroScale, _distanceToZeroScale, _etalonDistance - ahead);
+    const float k = 2.0f * engine::Mathf::InverseLerp(-_distanceToZeroScale, _distanceToZeroScale,
+                                                      _etalonDistance - ahead);
     transform()->SetLocalScale(_initialScale * k);
 }
 

@@ -25,6 +25,8 @@ void ScaleAnimator::Stop() {
     _scaleCoroutine.Stop();
 }
 
-void ScaleAnimator::Oblate() { Stop(); }
+void ScaleAnimator::Oblate() {
+    Stop();
+}
 
 }  // namespace ScaleAnimator

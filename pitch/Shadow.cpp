@@ -8,6 +8,8 @@ namespace Effects {
 void Shadow::SetObject(engine::Transform* objectTr) {
     _objectTr = objectTr;
     _hasObjectTrm = objectTr != nullptr;
+    // Set after it was enabled (set-up by code rather than a template): register now.
+    if (isActiveAndEnabled()) OnEnable();
 }
 
 void Shadow::SetInitialScale(float scale) {
@@ -33,8 +35,8 @@ void Shadow::OnSystemLateUpdate(float) {
     engine::Transform* t = transform();
     t->SetPosition(engine::Vector3{p.x, _fixedPosY, p.z} + _offset);
     t->SetRotation(engine::Quaternion::identity());
-    const float s = engine::Mathf::Lerp(_initialScale, 0.0f,
-                                        engine::Mathf::InverseLerp(_objectGroundY, _objectVisibleShadowMaxY, p.y));
+    const float s = engine::Mathf::Lerp(
+        _initialScale, 0.0f, engine::Mathf::InverseLerp(_objectGroundY, _objectVisibleShadowMaxY, p.y));
     t->SetLocalScale({s, s, s});
 }
 
@@ -44,7 +46,11 @@ void Shadow::StopUpdating() {
     _registered = false;
 }
 
-void Shadow::OnDisable() { StopUpdating(); }
-void Shadow::OnDestroy() { StopUpdating(); }
+void Shadow::OnDisable() {
+    StopUpdating();
+}
+void Shadow::OnDestroy() {
+    StopUpdating();
+}
 
 }  // namespace Effects

@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "framework/ILateUpdatable.h"
 #include "engine/core/Transform.h"
+#include "framework/ILateUpdatable.h"
 
 namespace Effects {
 

@@ -7,7 +7,9 @@
 namespace Sounds {
 
 namespace {
-std::string Clip(const char* name) { return std::string("sounds/") + name + ".wav"; }
+std::string Clip(const char* name) {
+    return std::string("sounds/") + name + ".wav";
+}
 
 void Group(const char* name, const char* clip, float volume, float pitchVariation = 0.0f, int maxVoices = 4,
            bool loop = false) {

@@ -12,14 +12,22 @@ namespace {
 struct SoundsState {
     engine::Ref<SoundsManager> instance;
 };
-SoundsState& S() { return engine::Runtime::Current().State<SoundsState>(); }
+SoundsState& S() {
+    return engine::Runtime::Current().State<SoundsState>();
+}
 
-bool MuteSetting() { return PlayerControl::PlayerProfile::GetBoolValue(RuntimeSettings::PropConst::MuteSound); }
+bool MuteSetting() {
+    return PlayerControl::PlayerProfile::GetBoolValue(RuntimeSettings::PropConst::MuteSound);
+}
 }  // namespace
 
-SoundsManager* SoundsManager::Instance() { return S().instance.get(); }
+SoundsManager* SoundsManager::Instance() {
+    return S().instance.get();
+}
 
-void SoundsManager::Awake() { S().instance = this; }
+void SoundsManager::Awake() {
+    S().instance = this;
+}
 
 void SoundsManager::OnDestroy() {
     if (S().instance.get() == this) S().instance = nullptr;
@@ -44,7 +52,9 @@ void SoundsManager::MuteSound(bool value) {
     engine::AudioManager::SetPlaylistsMuted(muted);
 }
 
-void SoundsManager::EnableMusic(bool value) { engine::AudioManager::FadeAllPlaylists(value ? 1.0f : 0.0f, kMusicFadeTime); }
+void SoundsManager::EnableMusic(bool value) {
+    engine::AudioManager::FadeAllPlaylists(value ? 1.0f : 0.0f, kMusicFadeTime);
+}
 
 void SoundsManager::MuteAllSound() {
     _allSoundMuted = true;
@@ -56,7 +66,8 @@ void SoundsManager::ResetMuteAllSound() {
     MuteSound(MuteSetting());
 }
 
-void SoundsManager::PlaySound(std::string_view soundGroup, float volumePercentage, std::optional<float> pitch) {
+void SoundsManager::PlaySound(std::string_view soundGroup, float volumePercentage,
+                              std::optional<float> pitch) {
     engine::AudioManager::PlayGroup(soundGroup, volumePercentage, pitch);
 }
 

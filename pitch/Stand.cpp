@@ -19,7 +19,9 @@ void Stand::AddPinRigidbody(engine::Rigidbody* body) {
     if (body) _pinRigidbodyList.emplace_back(body);
 }
 
-void Stand::OnEnable() { Init(); }
+void Stand::OnEnable() {
+    Init();
+}
 
 void Stand::Init() {
     if (!_initialized) {
@@ -48,7 +50,9 @@ void Stand::SetPositionBasedOnGoal(engine::Vector3 goalPosition) {
     transform()->SetPosition(goalPosition + _shiftFromGoal);
 }
 
-bool Stand::IsAvailable() const { return !gameObject()->activeSelf(); }
+bool Stand::IsAvailable() const {
+    return !gameObject()->activeSelf();
+}
 
 void Stand::Commission() {
     _commissioned = true;
@@ -62,6 +66,8 @@ void Stand::Decommission() {
     Pooling::PoolingExt::ReturnToPool(this);
 }
 
-void Stand::OnDestroy() { Pooling::PoolingExt::RemoveFromPool(this); }
+void Stand::OnDestroy() {
+    Pooling::PoolingExt::RemoveFromPool(this);
+}
 
 }  // namespace GameField

@@ -18,7 +18,11 @@ void Haptics::Heavy() {
     if (VibrationEnabled()) engine::Haptics::Heavy();
 }
 
-int Haptics::MediumCount() { return engine::Haptics::Count(engine::HapticImpulse::Medium); }
-int Haptics::HeavyCount() { return engine::Haptics::Count(engine::HapticImpulse::Heavy); }
+int Haptics::MediumCount() {
+    return engine::Haptics::Count(engine::HapticImpulse::Medium);
+}
+int Haptics::HeavyCount() {
+    return engine::Haptics::Count(engine::HapticImpulse::Heavy);
+}
 
 }  // namespace Sounds

@@ -6,7 +6,8 @@
 namespace Utility {
 
 void ZRotator::Update() {
-    transform()->Rotate(engine::Vector3::forward(), RotationSpeed * engine::Time::deltaTime() * static_cast<float>(Direction));
+    transform()->Rotate(engine::Vector3::forward(),
+                        RotationSpeed * engine::Time::deltaTime() * static_cast<float>(Direction));
 }
 
 }  // namespace Utility

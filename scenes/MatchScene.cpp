@@ -18,7 +18,10 @@
 #include "match/GoalEffect.h"
 #include "match/ScoreManager.h"
 #include "match/standins/GameUIManager.h"
-#include "match/standins/SoundsManager.h"
+#include "pitch/FieldBootstrap.h"
+#include "pitch/SoundBank.h"
+#include "pitch/SoundsManager.h"
+#include "scenes/models/PitchTemplates.h"
 
 namespace Scenes {
 
@@ -49,13 +52,21 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     scene.ScoreManager->SetLabelTemplate(templates.ScoreLabel);
 
     GameObject* cameraObject = GameObject::Create("GameCamera");
-    cameraObject->transform()->SetPositionAndRotation(kCameraStartPosition, engine::Quaternion::Euler(35.0f, 0, 0));
+    cameraObject->transform()->SetPositionAndRotation(kCameraStartPosition,
+                                                      engine::Quaternion::Euler(35.0f, 0, 0));
     scene.Camera = cameraObject->AddComponent<engine::Camera>();
     scene.GameCamera = cameraObject->AddComponent<CameraControl::GameCamera>();
     if (config && config->CameraConfig) scene.GameCamera->SetConfig(config->CameraConfig);
 
+    // The sound groups and the music the sound manager names.
+    Sounds::SoundBank::Register();
     GameObject* sounds = GameObject::Create("SoundsManager");
     scene.Sounds = sounds->AddComponent<Sounds::SoundsManager>();
+
+    // The pitch: its built-in template and tiles, and the field system with the built-in looks.
+    Models::RegisterPitchTemplates();
+    GameField::FieldBootstrap::Bootstrap();
+    scene.FieldSystem = Models::AddFieldSystem(GameObject::Create("FieldSystem"));
 
     GameObject* effect = GameObject::Create("GoalEffect");
     scene.GoalEffect = effect->AddComponent<Effects::GoalEffect>();

@@ -1,7 +1,7 @@
 #pragma once
 // The match part of the main scene: the match controller with its score and combo managers, the
 // pools, the game camera, the interface manager with the full-screen tap area, the sound manager,
-// the goal celebration and the level label.
+// the pitch's field system, the goal celebration and the level label.
 #include <memory>
 
 #include "content/GameConfig.h"
@@ -29,6 +29,9 @@ class ClickableArea;
 namespace Sounds {
 class SoundsManager;
 }
+namespace GameField {
+class FieldSystem;
+}
 namespace Effects {
 class GoalEffect;
 }
@@ -48,6 +51,7 @@ struct MatchScene {
     UI::GameUIManager* UIManager = nullptr;
     UI::ClickableArea* TapArea = nullptr;
     Sounds::SoundsManager* Sounds = nullptr;
+    GameField::FieldSystem* FieldSystem = nullptr;
     Effects::GoalEffect* GoalEffect = nullptr;
     Pooling::GenericPooler* Pooler = nullptr;
     Pooling::AutoPooler* AutoPooler = nullptr;

@@ -38,8 +38,12 @@
 #include "match/Star.h"
 #include "match/Zone.h"
 #include "match/ZonesCircle.h"
-#include "match/standins/Stand.h"
+#include "pitch/Stand.h"
 #include "scenes/MatchGeometry.h"
+#include "scenes/models/FootballerModel.h"
+#include "scenes/models/FootballerPoser.h"
+#include "scenes/models/PropModels.h"
+#include "scenes/models/StandModel.h"
 
 namespace Scenes {
 
@@ -58,13 +62,10 @@ struct TemplateState {
     std::shared_ptr<const engine::AnimatorController> playerAnimator;
 };
 
-TemplateState& S() { return engine::Runtime::Current().State<TemplateState>(); }
+TemplateState& S() {
+    return engine::Runtime::Current().State<TemplateState>();
+}
 
-// Team colours: ours in blue, theirs in red, the keeper in yellow.
-constexpr Color kAttackerShirt{0.15f, 0.35f, 0.85f, 1.0f};
-constexpr Color kDefenderShirt{0.85f, 0.2f, 0.2f, 1.0f};
-constexpr Color kKeeperShirt{0.95f, 0.8f, 0.15f, 1.0f};
-constexpr Color kSkin{0.93f, 0.76f, 0.62f, 1.0f};
 constexpr Color kGold{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Color kGoodZone{0.3f, 0.9f, 0.35f, 0.85f};
 
@@ -116,15 +117,14 @@ const std::shared_ptr<const engine::AnimatorController>& PlayerAnimator() {
     return s.playerAnimator;
 }
 
-// Body, head and the trigger every player is touched through. Returns the model holder.
-GameObject* BuildBody(GameObject* root, Color shirt, bool male) {
-    GameObject* model = Child("Model", root);
-    GameObject* body = Child("Body", model, {0, G::kPlayerHeight * 0.4f, 0}, Quaternion::identity(),
-                             {1.6f, G::kPlayerHeight * 0.4f, 1.6f});
-    AddMesh(body, engine::PrimitiveType::Capsule, shirt);
-    GameObject* head = Child("Head", model, {0, G::kPlayerHeight * 0.92f, 0}, Quaternion::identity(),
-                             Vector3::one() * (male ? 0.75f : 0.7f));
-    AddMesh(head, engine::PrimitiveType::Sphere, kSkin);
+// The model and the trigger every player is touched through. Returns the model holder.
+Models::FootballerModel BuildBody(GameObject* root, const Models::Kit& kit, bool male, bool keeper) {
+    Models::FootballerOptions options;
+    options.height = G::kPlayerHeight;
+    options.stance = keeper ? Models::Stance::Keeper : Models::Stance::Outfield;
+    options.gloves = keeper;
+    Models::FootballerModel model =
+        Models::BuildFootballer(root->transform(), male ? Models::Gender::Male : Models::Gender::Female, kit, options);
 
     auto* trigger = root->AddComponent<engine::CapsuleCollider>();
     trigger->SetIsTrigger(true);
@@ -132,6 +132,14 @@ GameObject* BuildBody(GameObject* root, Color shirt, bool male) {
     trigger->SetHeight(G::kPlayerHeight);
     trigger->SetCenter({0, G::kPlayerHeight * 0.5f, 0});
     return model;
+}
+
+// The animator the behaviour drives, on the model, played by its poser.
+engine::Animator* AddAnimator(const Models::FootballerModel& model) {
+    auto* animator = model.root->AddComponent<engine::Animator>();
+    animator->SetController(PlayerAnimator());
+    if (model.poser) model.poser->SetAnimator(animator);
+    return animator;
 }
 
 BallControl::BallPlace* BuildBallPlace(GameObject* root) {
@@ -142,7 +150,8 @@ BallControl::BallPlace* BuildBallPlace(GameObject* root) {
 // The ring lies flat at the feet: its canvas plane turned face up, so its local z points up.
 Zones::ZonesCircle* BuildRing(GameObject* root) {
     const Quaternion flat = Quaternion::Euler(-90.0f, 0.0f, 0.0f);
-    engine::Canvas* canvas = engine::CreateCanvas("Ring", engine::Canvas::RenderMode::WorldSpace, root->transform());
+    engine::Canvas* canvas =
+        engine::CreateCanvas("Ring", engine::Canvas::RenderMode::WorldSpace, root->transform());
     GameObject* ring = canvas->gameObject();
     auto* rect = ring->GetComponent<engine::RectTransform>();
     rect->SetSizeDelta({G::kRingCanvasSize, G::kRingCanvasSize});
@@ -163,7 +172,8 @@ Zones::ZonesCircle* BuildRing(GameObject* root) {
 }
 
 UI::FootballerArrow* BuildArrow(GameObject* root) {
-    GameObject* arrow = Child("Arrow", root, {0, 0.06f, 2.8f}, Quaternion::Euler(90.0f, 0.0f, 0.0f), {1.2f, 1.8f, 1.0f});
+    GameObject* arrow =
+        Child("Arrow", root, {0, 0.06f, 2.8f}, Quaternion::Euler(90.0f, 0.0f, 0.0f), {1.2f, 1.8f, 1.0f});
     auto* renderer = AddMesh(arrow, engine::PrimitiveType::Quad, Color{1.0f, 0.85f, 0.2f, 1.0f}, "Unlit");
     auto* component = arrow->AddComponent<UI::FootballerArrow>();
     component->SetRenderer(renderer);
@@ -178,7 +188,7 @@ GameObject* BuildAttacker(bool male) {
     GameObject* root = GameObject::Create(male ? "Attacker (male)" : "Attacker (female)");
     auto* attacker = root->AddComponent<Footballers::Attacker>();
     attacker->SetMale(male);
-    BuildBody(root, kAttackerShirt, male);
+    BuildBody(root, Models::Kits::Home(), male, false);
     attacker->SetBallPlace(BuildBallPlace(root));
     attacker->SetZonesCircle(BuildRing(root));
     attacker->SetArrow(BuildArrow(root));
@@ -190,11 +200,9 @@ GameObject* BuildDefender(bool male) {
     GameObject* root = GameObject::Create(male ? "Defender (male)" : "Defender (female)");
     auto* defender = root->AddComponent<Footballers::Defender>();
     defender->SetMale(male);
-    GameObject* model = BuildBody(root, kDefenderShirt, male);
+    const Models::FootballerModel model = BuildBody(root, Models::Kits::Away(), male, false);
     defender->SetBallPlace(BuildBallPlace(root));
-    auto* animator = model->AddComponent<engine::Animator>();
-    animator->SetController(PlayerAnimator());
-    defender->SetAnimator(animator);
+    defender->SetAnimator(AddAnimator(model));
     GameObject* trail = Child("Trail", root, {0, 0.3f, 0});
     auto* tr = trail->AddComponent<engine::TrailRenderer>();
     tr->time = 0.3f;
@@ -208,14 +216,12 @@ GameObject* BuildKeeper(bool male) {
     GameObject* root = GameObject::Create(male ? "GoalKeeper (male)" : "GoalKeeper (female)");
     auto* keeper = root->AddComponent<Footballers::GoalKeeper>();
     keeper->SetMale(male);
-    GameObject* model = BuildBody(root, kKeeperShirt, male);
-    keeper->SetPlyer(model->transform());
+    const Models::FootballerModel model = BuildBody(root, Models::Kits::Keeper(), male, true);
+    keeper->SetPlyer(model.root->transform());
     keeper->SetBallPlace(BuildBallPlace(root));
-    auto* animator = model->AddComponent<engine::Animator>();
-    animator->SetController(PlayerAnimator());
-    keeper->SetAnimator(animator);
+    keeper->SetAnimator(AddAnimator(model));
     keeper->SetTransformCap(Child("Cap", root)->transform());
-    keeper->SetJoin(Child("Join", model, {0, G::kPlayerHeight + 1.5f, 0})->transform());
+    keeper->SetJoin(Child("Join", model.root, {0, G::kPlayerHeight + 1.5f, 0})->transform());
     keeper->SetStarTemplate(S().set.KeeperStar);
     return root;
 }
@@ -230,7 +236,8 @@ GameObject* BuildBall() {
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
-    GameObject* mesh = Child("Mesh", root, {}, Quaternion::identity(), Vector3::one() * (2.0f * G::kBallRadius));
+    GameObject* mesh =
+        Child("Mesh", root, {}, Quaternion::identity(), Vector3::one() * (2.0f * G::kBallRadius));
     auto* renderer = AddMesh(mesh, engine::PrimitiveType::Sphere, Color::white());
     ball->SetRenderer(renderer);
 
@@ -290,8 +297,6 @@ GameObject* BuildGoal() {
         GameObject* p = Child(name, root, pos);
         p->AddComponent<Goaling::GoalPost>();
         TriggerBox(p, {}, size);
-        GameObject* mesh = Child("Mesh", p, {}, Quaternion::identity(), size);
-        AddMesh(mesh, engine::PrimitiveType::Cube, Color::white());
     };
     const float t = 2.0f * G::kPostRadius;
     post("PostLeft", {-w, h * 0.5f, 0}, {t, h, t});
@@ -302,8 +307,7 @@ GameObject* BuildGoal() {
     auto* goalNet = net->AddComponent<Goaling::GoalNet>();
     goalNet->SetNormal(Vector3::back());
     TriggerBox(net, {}, {2.0f * w, h, 0.6f});
-    GameObject* netMesh = Child("Mesh", net, {}, Quaternion::identity(), {2.0f * w, h, 0.05f});
-    AddMesh(netMesh, engine::PrimitiveType::Cube, Color{1, 1, 1, 0.4f}, "UnlitTransparent");
+    Models::BuildGoal(root->transform(), w, h, d, G::kPostRadius);
     return root;
 }
 
@@ -313,8 +317,7 @@ GameObject* BuildStar() {
     auto* trigger = root->AddComponent<engine::SphereCollider>();
     trigger->SetIsTrigger(true);
     trigger->SetRadius(G::kStarTriggerRadius);
-    GameObject* mesh = Child("Mesh", root, {}, Quaternion::identity(), {1.6f, 1.6f, 0.4f});
-    auto* renderer = AddMesh(mesh, engine::PrimitiveType::Sphere, kGold);
+    engine::MeshRenderer* renderer = Models::BuildStar(root->transform(), 1.6f).renderer;
     star->SetCollider(trigger);
     star->SetRenderer(renderer);
     star->SetDefaultColor(kGold);
@@ -327,18 +330,17 @@ GameObject* BuildStar() {
 
 GameObject* BuildKeeperStar() {
     GameObject* root = GameObject::Create("KeeperStar");
-    GameObject* mesh = Child("Mesh", root, {}, Quaternion::identity(), {1.2f, 1.2f, 0.3f});
-    AddMesh(mesh, engine::PrimitiveType::Sphere, kGold);
+    engine::MeshRenderer* r = Models::BuildStar(root->transform(), 1.2f).renderer;
+    if (r && r->sharedMaterial()) {
+        auto gold = engine::Material::Instantiate(*r->sharedMaterial());
+        gold->SetColor(kGold);
+        r->SetSharedMaterial(gold);
+    }
     return root;
 }
 
 GameObject* BuildStand() {
-    GameObject* root = GameObject::Create("Stand");
-    auto* stand = root->AddComponent<GameField::Stand>();
-    stand->SetShiftFromGoal({0, 0, 12});
-    GameObject* mesh = Child("Tiers", root, {0, 4, 0}, Quaternion::Euler(-20, 0, 0), {60, 8, 6});
-    AddMesh(mesh, engine::PrimitiveType::Cube, Color{0.35f, 0.35f, 0.4f, 1});
-    return root;
+    return Models::BuildStand().root;
 }
 
 GameObject* BuildZone() {
@@ -393,7 +395,8 @@ GameObject* BuildBurst(const char* name, Color color, int count) {
 
 }  // namespace
 
-const MatchTemplateSet& MatchTemplateLibrary::Register(std::shared_ptr<const Configs::BallConfig> ballConfig) {
+const MatchTemplateSet& MatchTemplateLibrary::Register(
+    std::shared_ptr<const Configs::BallConfig> ballConfig) {
     TemplateState& s = S();
     if (ballConfig) s.ballConfig = std::move(ballConfig);
     if (s.registered) return s.set;
@@ -403,8 +406,10 @@ const MatchTemplateSet& MatchTemplateLibrary::Register(std::shared_ptr<const Con
     // Parts first: the builders of the others read them.
     set.Zone = TemplateLibrary::Register("Match/Zone", BuildZone);
     set.ScoreLabel = TemplateLibrary::Register("Match/ScoreLabel", BuildScoreLabel);
-    set.GoalBurst = TemplateLibrary::Register("Match/GoalBurst", [] { return BuildBurst("GoalBurst", kGold, 60); });
-    set.StarBurst = TemplateLibrary::Register("Match/StarBurst", [] { return BuildBurst("StarBurst", kGold, 20); });
+    set.GoalBurst =
+        TemplateLibrary::Register("Match/GoalBurst", [] { return BuildBurst("GoalBurst", kGold, 60); });
+    set.StarBurst =
+        TemplateLibrary::Register("Match/StarBurst", [] { return BuildBurst("StarBurst", kGold, 20); });
     set.KeeperStar = TemplateLibrary::Register("Match/KeeperStar", BuildKeeperStar);
 
     GM::MatchTemplates& m = set.Match;
@@ -413,7 +418,8 @@ const MatchTemplateSet& MatchTemplateLibrary::Register(std::shared_ptr<const Con
     m.DefenderMale = TemplateLibrary::Register("Match/DefenderMale", [] { return BuildDefender(true); });
     m.DefenderFemale = TemplateLibrary::Register("Match/DefenderFemale", [] { return BuildDefender(false); });
     m.GoalKeeperMale = TemplateLibrary::Register("Match/GoalKeeperMale", [] { return BuildKeeper(true); });
-    m.GoalKeeperFemale = TemplateLibrary::Register("Match/GoalKeeperFemale", [] { return BuildKeeper(false); });
+    m.GoalKeeperFemale =
+        TemplateLibrary::Register("Match/GoalKeeperFemale", [] { return BuildKeeper(false); });
     m.Ball = TemplateLibrary::Register("Match/Ball", BuildBall);
     m.Goal = TemplateLibrary::Register("Match/Goal", BuildGoal);
     m.Star = TemplateLibrary::Register("Match/Star", BuildStar);

@@ -37,7 +37,8 @@ struct StageRun {
 
 class Solver {
 public:
-    Solver(const std::shared_ptr<const Configs::GameConfig>& config, int levelIndex, const SolveOptions& options)
+    Solver(const std::shared_ptr<const Configs::GameConfig>& config, int levelIndex,
+           const SolveOptions& options)
         : _options(options), _index(levelIndex), _config(config) {}
 
     LevelSolution Solve() {
@@ -138,7 +139,8 @@ private:
             const auto& events = harness.Events();
             for (; seen < events.size(); ++seen) {
                 const Scenes::HarnessEvent& e = events[seen];
-                const bool stageWon = shot ? e.Type == Kind::GoalScored : (e.Type == Kind::PassCompleted && e.Stage == stage);
+                const bool stageWon =
+                    shot ? e.Type == Kind::GoalScored : (e.Type == Kind::PassCompleted && e.Stage == stage);
                 if (stageWon) {
                     r.won = true;
                     r.endFrame = e.Frame;
@@ -148,7 +150,8 @@ private:
                     r.timeLeft = o.TimeLeft;
                     return r;
                 }
-                if (e.Type == Kind::HealthEnded || e.Type == Kind::LevelTimeEnded || e.Type == Kind::LevelCompleted)
+                if (e.Type == Kind::HealthEnded || e.Type == Kind::LevelTimeEnded ||
+                    e.Type == Kind::LevelCompleted)
                     return r;
                 // An earlier stage that no longer wins with these taps (it should not happen: the
                 // run replays the taps that won it) counts as a loss.
@@ -169,7 +172,8 @@ private:
 std::string Serialize(const LevelSolution& s) {
     std::ostringstream o;
     o << std::setprecision(9);
-    o << s.Index << ' ' << s.Winnable << ' ' << s.Stars << ' ' << s.Score << ' ' << s.TimeLeft << ' ' << s.Stages.size();
+    o << s.Index << ' ' << s.Winnable << ' ' << s.Stars << ' ' << s.Score << ' ' << s.TimeLeft << ' '
+      << s.Stages.size();
     for (const auto& st : s.Stages)
         o << ' ' << st.Candidates << ' ' << st.Winning << ' ' << st.ChosenTap;
     o << ' ' << s.Taps.size();
@@ -281,7 +285,8 @@ std::string Percent(float share) {
 
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "pitchdash-levels solve: " << problem << "\n";
-    err << "usage: pitchdash-levels solve [DIR] [--horizon SECONDS] [--jobs N] [--level N] [--seed S] [--verbose]\n";
+    err << "usage: pitchdash-levels solve [DIR] [--horizon SECONDS] [--jobs N] [--level N] [--seed S] "
+           "[--verbose]\n";
     return 2;
 }
 
@@ -325,7 +330,8 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 const std::string* v = value("--horizon");
                 if (!v) return 2;
                 options.Horizon = std::stof(*v);
-                if (!(options.Horizon > 0.0f && options.Horizon <= 30.0f)) return Usage(err, "--horizon takes 0 to 30 seconds");
+                if (!(options.Horizon > 0.0f && options.Horizon <= 30.0f))
+                    return Usage(err, "--horizon takes 0 to 30 seconds");
             } else if (a == "--jobs") {
                 const std::string* v = value("--jobs");
                 if (!v) return 2;
@@ -367,7 +373,8 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const auto& config = content.Game;
     const int count = static_cast<int>(config->Levels.size());
-    if (options.OnlyLevel > count) return Usage(err, "there is no level " + std::to_string(options.OnlyLevel));
+    if (options.OnlyLevel > count)
+        return Usage(err, "there is no level " + std::to_string(options.OnlyLevel));
     std::vector<int> levels;
     for (int i = 0; i < count; ++i)
         if (options.OnlyLevel == 0 || options.OnlyLevel == i + 1) levels.push_back(i);

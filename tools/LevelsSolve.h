@@ -23,9 +23,11 @@ struct SolveOptions {
 };
 
 struct StageSolution {
-    int Candidates = 0;   // tap moments tried
-    int Winning = 0;      // of them, how many won the stage
-    float Share() const { return Candidates > 0 ? static_cast<float>(Winning) / static_cast<float>(Candidates) : 0.0f; }
+    int Candidates = 0;  // tap moments tried
+    int Winning = 0;     // of them, how many won the stage
+    float Share() const {
+        return Candidates > 0 ? static_cast<float>(Winning) / static_cast<float>(Candidates) : 0.0f;
+    }
     float ChosenTap = -1.0f;  // level time of the tap kept for the line of play, -1 when none wins
 };
 

@@ -74,8 +74,8 @@ void BM_MatchFrame(benchmark::State& state) {
 
     std::vector<double> frameUs;
     frameUs.reserve(1 << 16);
-    std::size_t allocations = 0;
-    std::int64_t frames = 0;
+    std::size_t allocations = 0, quietAllocations = 0;
+    std::int64_t frames = 0, quietFrames = 0;
     auto restart = [&] {
         harness.StartLevel(pack.busiest);
         harness.PlanTaps(pack.taps);
@@ -88,15 +88,27 @@ void BM_MatchFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const std::size_t before = MatchBench::Allocations();
+        const std::size_t eventsBefore = harness.Events().size();
         const auto t0 = Clock::now();
         harness.Step(1);
         const auto t1 = Clock::now();
-        allocations += MatchBench::Allocations() - before;
+        const std::size_t made = MatchBench::Allocations() - before;
+        allocations += made;
         ++frames;
+        // Frames in which nothing happened but play itself: no tap, no pass, no catch, no star.
+        if (harness.Events().size() == eventsBefore) {
+            quietAllocations += made;
+            ++quietFrames;
+        }
         frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     state.counters["median_us"] = Median(frameUs);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["quiet_allocs_per_frame"] =
+        quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
+    state.counters["event_frames_share"] =
+        frames ? static_cast<double>(frames - quietFrames) / static_cast<double>(frames) : 0.0;
     state.counters["players"] = static_cast<double>(pack.config->Levels[pack.busiest]->Attackers.size() +
                                                     pack.config->Levels[pack.busiest]->Defenders.size() + 1);
 }

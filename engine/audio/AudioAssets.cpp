@@ -16,10 +16,12 @@ namespace engine {
 namespace {
 
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 bool Fail(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
@@ -28,7 +30,9 @@ bool Fail(std::string* error, std::string reason) {
 
 }  // namespace
 
-std::filesystem::path AudioAssets::BuildAssetsDir() { return std::filesystem::path(PD_BUILD_ASSETS_DIR); }
+std::filesystem::path AudioAssets::BuildAssetsDir() {
+    return std::filesystem::path(PD_BUILD_ASSETS_DIR);
+}
 
 std::optional<std::filesystem::path> AudioAssets::Find(std::string_view path) {
     std::error_code ec;

@@ -23,7 +23,8 @@ public:
     static std::filesystem::path BuildAssetsDir();
 
     // The format and length of a PCM WAV file; none (with a reason) for anything else.
-    static std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& path, std::string* error = nullptr);
+    static std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& path,
+                                              std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -16,23 +16,27 @@ namespace engine {
 
 namespace {
 
-// A level moving towards a target at a fixed rate.
+// A level moving linearly to a target over a time; it lands exactly on the target when the time is up.
 struct Fade {
     float level = 1.0f;
+    float from = 1.0f;
     float target = 1.0f;
-    float speed = 0.0f;
+    float duration = 0.0f;
+    float elapsed = 0.0f;
 
     void To(float value, float seconds) {
+        from = level;
         target = Mathf::Clamp01(value);
-        if (seconds <= 0.0f) {
-            level = target;
-            speed = 0.0f;
-        } else {
-            speed = std::fabs(target - level) / seconds;
-        }
+        duration = seconds;
+        elapsed = 0.0f;
+        if (seconds <= 0.0f) level = target;
     }
     void Step(float dt) {
-        if (level != target) level = Mathf::MoveTowards(level, target, speed * dt);
+        if (level == target) return;
+        elapsed += dt;
+        // Within a hair of the end counts as the end, so sums of frame times need not add up exactly.
+        const float t = duration > 0.0f ? elapsed / duration : 1.0f;
+        level = t >= 1.0f - 1e-4f ? target : Mathf::LerpUnclamped(from, target, t);
     }
 };
 
@@ -202,8 +206,12 @@ void AudioManager::SetBackend(std::unique_ptr<IAudioBackend> backend) {
         if (s.playlists[i].playing) s.StartTrack(static_cast<int>(i));
 }
 
-IAudioBackend& AudioManager::Backend() { return S().Device(); }
-bool AudioManager::IsSilent() { return S().silent; }
+IAudioBackend& AudioManager::Backend() {
+    return S().Device();
+}
+bool AudioManager::IsSilent() {
+    return S().silent;
+}
 
 void AudioManager::AddGroup(SoundGroup group) {
     State& s = S();
@@ -220,7 +228,9 @@ void AudioManager::AddGroup(SoundGroup group) {
     }
 }
 
-bool AudioManager::HasGroup(std::string_view name) { return S().FindGroup(name) >= 0; }
+bool AudioManager::HasGroup(std::string_view name) {
+    return S().FindGroup(name) >= 0;
+}
 
 void AudioManager::AddPlaylist(Playlist playlist) {
     State& s = S();
@@ -235,7 +245,9 @@ void AudioManager::AddPlaylist(Playlist playlist) {
     }
 }
 
-bool AudioManager::HasPlaylist(std::string_view name) { return S().FindPlaylist(name) >= 0; }
+bool AudioManager::HasPlaylist(std::string_view name) {
+    return S().FindPlaylist(name) >= 0;
+}
 
 int AudioManager::PlayGroup(std::string_view name, float volumePercentage, std::optional<float> pitch) {
     State& s = S();
@@ -288,7 +300,9 @@ void AudioManager::FadeGroup(std::string_view name, float level, float seconds) 
     if (int i = s.FindGroup(name); i >= 0) s.groups[static_cast<size_t>(i)].fade.To(level, seconds);
 }
 
-void AudioManager::SetGroupLevel(std::string_view name, float level) { FadeGroup(name, level, 0.0f); }
+void AudioManager::SetGroupLevel(std::string_view name, float level) {
+    FadeGroup(name, level, 0.0f);
+}
 
 float AudioManager::GroupLevel(std::string_view name) {
     State& s = S();
@@ -305,7 +319,9 @@ void AudioManager::StopGroup(std::string_view name) {
     std::erase_if(s.voices, [index](const VoiceState& v) { return !v.music && v.owner == index; });
 }
 
-bool AudioManager::IsVoicePlaying(int voice) { return voice != 0 && S().Device().IsPlaying(voice); }
+bool AudioManager::IsVoicePlaying(int voice) {
+    return voice != 0 && S().Device().IsPlaying(voice);
+}
 
 void AudioManager::StopVoice(int voice) {
     State& s = S();
@@ -352,15 +368,29 @@ bool AudioManager::IsPlaylistPlaying(std::string_view name) {
     return index >= 0 && s.playlists[static_cast<size_t>(index)].playing;
 }
 
-void AudioManager::FadeAllPlaylists(float level, float seconds) { S().playlistsFade.To(level, seconds); }
-float AudioManager::PlaylistsLevel() { return S().playlistsFade.level; }
+void AudioManager::FadeAllPlaylists(float level, float seconds) {
+    S().playlistsFade.To(level, seconds);
+}
+float AudioManager::PlaylistsLevel() {
+    return S().playlistsFade.level;
+}
 
-void AudioManager::SetMixerMuted(bool muted) { S().mixerMuted = muted; }
-bool AudioManager::IsMixerMuted() { return S().mixerMuted; }
-void AudioManager::SetPlaylistsMuted(bool muted) { S().playlistsMuted = muted; }
-bool AudioManager::ArePlaylistsMuted() { return S().playlistsMuted; }
+void AudioManager::SetMixerMuted(bool muted) {
+    S().mixerMuted = muted;
+}
+bool AudioManager::IsMixerMuted() {
+    return S().mixerMuted;
+}
+void AudioManager::SetPlaylistsMuted(bool muted) {
+    S().playlistsMuted = muted;
+}
+bool AudioManager::ArePlaylistsMuted() {
+    return S().playlistsMuted;
+}
 
-int AudioManager::ActiveVoiceCount() { return static_cast<int>(S().voices.size()); }
+int AudioManager::ActiveVoiceCount() {
+    return static_cast<int>(S().voices.size());
+}
 
 void AudioManager::Update(float unscaledDeltaTime) {
     State& s = S();

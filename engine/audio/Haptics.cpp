@@ -12,7 +12,9 @@ struct Haptics::State {
 };
 
 namespace {
-Haptics::State& S() { return Runtime::Current().State<Haptics::State>(); }
+Haptics::State& S() {
+    return Runtime::Current().State<Haptics::State>();
+}
 }  // namespace
 
 void Haptics::SetBackend(std::unique_ptr<IHaptics> backend) {

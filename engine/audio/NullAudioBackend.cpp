@@ -46,7 +46,9 @@ void NullAudioBackend::Stop(int voice) {
     std::erase_if(_voices, [voice](const Voice& v) { return v.id == voice; });
 }
 
-bool NullAudioBackend::IsPlaying(int voice) const { return FindVoice(voice) != nullptr; }
+bool NullAudioBackend::IsPlaying(int voice) const {
+    return FindVoice(voice) != nullptr;
+}
 
 void NullAudioBackend::Update(float unscaledDeltaTime) {
     for (Voice& v : _voices)

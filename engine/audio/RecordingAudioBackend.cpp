@@ -20,7 +20,8 @@ int RecordingAudioBackend::Play(int clip, float volume, float pitch, bool loop) 
 }
 
 void RecordingAudioBackend::SetVolume(int voice, float volume) {
-    if (const Voice* v = FindVoice(voice)) _events.push_back({Op::SetVolume, voice, ClipName(v->clip), volume});
+    if (const Voice* v = FindVoice(voice))
+        _events.push_back({Op::SetVolume, voice, ClipName(v->clip), volume});
     NullAudioBackend::SetVolume(voice, volume);
 }
 

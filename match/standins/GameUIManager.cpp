@@ -12,12 +12,20 @@ struct UIManagerState {
     SignalsFramework::Signal<> mainMenuClick;
     SignalsFramework::Signal<GameUIManager::State> stateChanged;
 };
-UIManagerState& S() { return engine::Runtime::Current().State<UIManagerState>(); }
+UIManagerState& S() {
+    return engine::Runtime::Current().State<UIManagerState>();
+}
 }  // namespace
 
-GameUIManager* GameUIManager::Instance() { return S().instance; }
-SignalsFramework::Signal<>& GameUIManager::MainMenuClick() { return S().mainMenuClick; }
-SignalsFramework::Signal<GameUIManager::State>& GameUIManager::StateChanged() { return S().stateChanged; }
+GameUIManager* GameUIManager::Instance() {
+    return S().instance;
+}
+SignalsFramework::Signal<>& GameUIManager::MainMenuClick() {
+    return S().mainMenuClick;
+}
+SignalsFramework::Signal<GameUIManager::State>& GameUIManager::StateChanged() {
+    return S().stateChanged;
+}
 
 void GameUIManager::Awake() {
     S().instance = this;
@@ -57,15 +65,22 @@ void GameUIManager::MainMenuButtonClicked() {
     MainMenuClick().Fire();
 }
 
-void GameUIManager::InitMainMenuSection(const std::vector<std::shared_ptr<const Configs::LevelConfig>>& levelConfigs) {
+void GameUIManager::InitMainMenuSection(
+    const std::vector<std::shared_ptr<const Configs::LevelConfig>>& levelConfigs) {
     _levels = levelConfigs;
     ++_initCalls;
 }
 
-void GameUIManager::SetInGameHomeBackButtonCallback() { PhysicalBackButton::SetBackButtonCallback(_inGameHomeBtnAction); }
+void GameUIManager::SetInGameHomeBackButtonCallback() {
+    PhysicalBackButton::SetBackButtonCallback(_inGameHomeBtnAction);
+}
 
-void GameUIManager::SetMainMenuQuitBackButtonCallback() { PhysicalBackButton::SetBackButtonCallback(_appQuit); }
+void GameUIManager::SetMainMenuQuitBackButtonCallback() {
+    PhysicalBackButton::SetBackButtonCallback(_appQuit);
+}
 
-void GameUIManager::ClickableArea_PointerDown() { Game_PointerDown.Invoke(); }
+void GameUIManager::ClickableArea_PointerDown() {
+    Game_PointerDown.Invoke();
+}
 
 }  // namespace UI

@@ -1,14 +1,3 @@
 #pragma once
-// Stand-in for the haptics plugin: counts the impulses asked for. Callers check the profile's
-// vibration setting first.
-namespace Sounds {
-
-class Haptics {
-public:
-    static void Medium();
-    static void Heavy();
-    static int MediumCount();
-    static int HeavyCount();
-};
-
-}  // namespace Sounds
+// The haptic impulses now come from the pitch library; include "pitch/Vibration.h" directly.
+#include "pitch/Vibration.h"

@@ -31,19 +31,32 @@ namespace Scenes {
 const char* ToString(HarnessEvent::Kind kind) {
     using K = HarnessEvent::Kind;
     switch (kind) {
-        case K::LevelLoaded: return "level_loaded";
-        case K::PassAimingStarted: return "pass_aiming_started";
-        case K::PassStarted: return "pass_started";
-        case K::PassCompleted: return "stage_completed";
-        case K::ShootAimingStarted: return "shoot_aiming_started";
-        case K::ShootStarted: return "shoot_started";
-        case K::GoalScored: return "goal";
-        case K::StarCollected: return "star_collected";
-        case K::StarDiscarded: return "star_discarded";
-        case K::ComboFinished: return "combo";
-        case K::HealthEnded: return "stage_failed";
-        case K::LevelTimeEnded: return "time_out";
-        case K::LevelCompleted: return "level_won";
+        case K::LevelLoaded:
+            return "level_loaded";
+        case K::PassAimingStarted:
+            return "pass_aiming_started";
+        case K::PassStarted:
+            return "pass_started";
+        case K::PassCompleted:
+            return "stage_completed";
+        case K::ShootAimingStarted:
+            return "shoot_aiming_started";
+        case K::ShootStarted:
+            return "shoot_started";
+        case K::GoalScored:
+            return "goal";
+        case K::StarCollected:
+            return "star_collected";
+        case K::StarDiscarded:
+            return "star_discarded";
+        case K::ComboFinished:
+            return "combo";
+        case K::HealthEnded:
+            return "stage_failed";
+        case K::LevelTimeEnded:
+            return "time_out";
+        case K::LevelCompleted:
+            return "level_won";
     }
     return "unknown";
 }
@@ -51,11 +64,16 @@ const char* ToString(HarnessEvent::Kind kind) {
 const char* ToString(LevelOutcome::Result result) {
     using R = LevelOutcome::Result;
     switch (result) {
-        case R::Running: return "running";
-        case R::Won: return "won";
-        case R::MissedPass: return "missed_pass";
-        case R::MissedScore: return "missed_score";
-        case R::OutOfTime: return "out_of_time";
+        case R::Running:
+            return "running";
+        case R::Won:
+            return "won";
+        case R::MissedPass:
+            return "missed_pass";
+        case R::MissedScore:
+            return "missed_score";
+        case R::OutOfTime:
+            return "out_of_time";
     }
     return "unknown";
 }
@@ -84,7 +102,7 @@ struct GameHarness::Services {
         if (auto* gm = game.get()) {
             // In the order Subscribe added them.
             auto id = gameEvents.begin();
-            if (gameEvents.size() == 12) {
+            if (gameEvents.size() == 13) {
                 gm->LevelLoaded.Remove(*id++);
                 gm->PassAimingStarted.Remove(*id++);
                 gm->PassStarted.Remove(*id++);
@@ -97,6 +115,7 @@ struct GameHarness::Services {
                 gm->HealthEnded.Remove(*id++);
                 gm->LevelTimeEnded.Remove(*id++);
                 gm->LevelTimeChanged.Remove(*id++);
+                gm->OnStateChanged.Remove(*id++);
             }
         }
         if (auto* c = combo.get()) c->ComboFinished.Remove(comboEvent);
@@ -110,7 +129,9 @@ GameHarness::GameHarness(HarnessOptions options) : _options(std::move(options)) 
 
 GameHarness::~GameHarness() = default;
 
-int GameHarness::LevelCount() const { return _config ? static_cast<int>(_config->Levels.size()) : 0; }
+int GameHarness::LevelCount() const {
+    return _config ? static_cast<int>(_config->Levels.size()) : 0;
+}
 
 bool GameHarness::Boot() {
     if (_booted) return true;
@@ -173,13 +194,15 @@ void GameHarness::Subscribe() {
         Record(K::LevelLoaded);
     }));
     s.gameEvents.push_back(gm->PassAimingStarted.Add([this] { Record(K::PassAimingStarted); }));
-    s.gameEvents.push_back(gm->PassStarted.Add([this](bool aiming) { Record(K::PassStarted, 0, 0, aiming); }));
+    s.gameEvents.push_back(
+        gm->PassStarted.Add([this](bool aiming) { Record(K::PassStarted, 0, 0, aiming); }));
     s.gameEvents.push_back(gm->PassCompleted.Add([this](float quality) {
         ++_outcome.StagesWon;
         Record(K::PassCompleted, quality);
     }));
     s.gameEvents.push_back(gm->ShootAimingStarted.Add([this] { Record(K::ShootAimingStarted); }));
-    s.gameEvents.push_back(gm->ShootStarted.Add([this](bool aiming) { Record(K::ShootStarted, 0, 0, aiming); }));
+    s.gameEvents.push_back(
+        gm->ShootStarted.Add([this](bool aiming) { Record(K::ShootStarted, 0, 0, aiming); }));
     s.gameEvents.push_back(gm->GoalScored.Add([this] {
         _outcome.Goal = true;
         Record(K::GoalScored);
@@ -188,11 +211,12 @@ void GameHarness::Subscribe() {
         // The start of play reports 0; that is no collection.
         if (n > 0 || _outcome.Events.size() > 1) Record(K::StarCollected, 0, n);
     }));
-    s.gameEvents.push_back(gm->StarDiscarded.Add([this](Stars::Star*, std::int64_t n) { Record(K::StarDiscarded, 0, n); }));
+    s.gameEvents.push_back(
+        gm->StarDiscarded.Add([this](Stars::Star*, std::int64_t n) { Record(K::StarDiscarded, 0, n); }));
     s.gameEvents.push_back(gm->HealthEnded.Add([this](std::int64_t) {
         GM::GameManager* g = _scene.GameManager;
-        _outcome.Outcome =
-            g->ShotOnGoalStageRunning() ? LevelOutcome::Result::MissedScore : LevelOutcome::Result::MissedPass;
+        _outcome.Outcome = g->ShotOnGoalStageRunning() ? LevelOutcome::Result::MissedScore
+                                                       : LevelOutcome::Result::MissedPass;
         Record(K::HealthEnded);
     }));
     s.gameEvents.push_back(gm->LevelTimeEnded.Add([this](std::int64_t) {
@@ -200,6 +224,11 @@ void GameHarness::Subscribe() {
         Record(K::LevelTimeEnded);
     }));
     s.gameEvents.push_back(gm->LevelTimeChanged.Add([this](float left, float) { _outcome.TimeLeft = left; }));
+    // A continue puts a lost level back into play.
+    s.gameEvents.push_back(gm->OnStateChanged.Add([this](GM::GameManager::State state) {
+        if (state == GM::GameManager::State::GameRunning && _outcome.Outcome != LevelOutcome::Result::Won)
+            _outcome.Outcome = LevelOutcome::Result::Running;
+    }));
     if (Combo::ComboManager* combo = _scene.ComboManager) {
         s.combo = combo;
         s.comboEvent = combo->ComboFinished.Add([this](int n) { Record(K::ComboFinished, 0, n); });
@@ -281,7 +310,10 @@ void GameHarness::Tap() {
 void GameHarness::PlanTaps(std::vector<float> taps) {
     std::sort(taps.begin(), taps.end());
     _plannedTaps = std::move(taps);
-    _nextTap = 0;
+    // Moments already past are dropped, not delivered at once.
+    const float now = LevelElapsed() - _options.FixedStep * 0.5f;
+    _nextTap = static_cast<size_t>(std::lower_bound(_plannedTaps.begin(), _plannedTaps.end(), now) -
+                                   _plannedTaps.begin());
 }
 
 void GameHarness::DeliverPlannedTaps() {

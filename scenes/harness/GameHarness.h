@@ -100,7 +100,8 @@ public:
     // Steps until the level is won or lost, or `maxSeconds` of play have passed. True when it ended.
     bool RunUntilOutcome(float maxSeconds);
     // Taps at these seconds after the level start, each in the frame whose start is nearest to it
-    // (frame k starts at k * FixedStep).
+    // (frame k starts at k * FixedStep). Moments already past are dropped. A continue keeps counting
+    // from the level start.
     void PlanTaps(std::vector<float> taps);
 
     // Plays a whole level with planned taps and returns what happened.

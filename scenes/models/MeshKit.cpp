@@ -20,8 +20,8 @@ uint32_t MeshKit::Vertex(Vector3 p, Vector3 n, Vector2 uv) {
     return static_cast<uint32_t>(_mesh->vertices.size() - 1);
 }
 
-void MeshKit::QuadUV(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc, Vector2 ud,
-                     Vector3 outward) {
+void MeshKit::QuadUV(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc,
+                     Vector2 ud, Vector3 outward) {
     Vector3 pa = _matrix.MultiplyPoint3x4(a), pb = _matrix.MultiplyPoint3x4(b);
     Vector3 pc = _matrix.MultiplyPoint3x4(c), pd = _matrix.MultiplyPoint3x4(d);
     Vector3 out = _matrix.MultiplyVector(outward);
@@ -34,7 +34,8 @@ void MeshKit::QuadUV(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vec
         face = -face;
     }
     const Vector3 n = face.normalized();
-    const uint32_t ia = Vertex(pa, n, ua), ib = Vertex(pb, n, ub), ic = Vertex(pc, n, uc), id = Vertex(pd, n, ud);
+    const uint32_t ia = Vertex(pa, n, ua), ib = Vertex(pb, n, ub), ic = Vertex(pc, n, uc),
+                   id = Vertex(pd, n, ud);
     auto& idx = _mesh->indices;
     idx.insert(idx.end(), {ia, ib, ic, ia, ic, id});
 }
@@ -44,7 +45,8 @@ void MeshKit::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward) 
 }
 
 void MeshKit::Tri(Vector3 a, Vector3 b, Vector3 c, Vector3 outward) {
-    Vector3 pa = _matrix.MultiplyPoint3x4(a), pb = _matrix.MultiplyPoint3x4(b), pc = _matrix.MultiplyPoint3x4(c);
+    Vector3 pa = _matrix.MultiplyPoint3x4(a), pb = _matrix.MultiplyPoint3x4(b),
+            pc = _matrix.MultiplyPoint3x4(c);
     Vector3 face = Vector3::Cross(pb - pa, pc - pa);
     if (face.sqrMagnitude() < 1e-16f) return;
     if (Vector3::Dot(face, _matrix.MultiplyVector(outward)) < 0.0f) {
@@ -58,7 +60,8 @@ void MeshKit::Tri(Vector3 a, Vector3 b, Vector3 c, Vector3 outward) {
 }
 
 void MeshKit::SmoothTri(Vector3 a, Vector3 b, Vector3 c, Vector3 na, Vector3 nb, Vector3 nc) {
-    Vector3 pa = _matrix.MultiplyPoint3x4(a), pb = _matrix.MultiplyPoint3x4(b), pc = _matrix.MultiplyPoint3x4(c);
+    Vector3 pa = _matrix.MultiplyPoint3x4(a), pb = _matrix.MultiplyPoint3x4(b),
+            pc = _matrix.MultiplyPoint3x4(c);
     // Normals through the inverse transpose, so stretched parts still shade right.
     const engine::Matrix4x4 inv = _matrix.inverse();
     auto normal = [&inv](Vector3 v) {
@@ -96,10 +99,14 @@ void MeshKit::Box(Vector3 c, Vector3 s) {
 void MeshKit::TaperedBox(Vector3 b, Vector2 bottom, Vector2 top, float height, float topShiftZ) {
     const Vector2 hb = bottom * 0.5f, ht = top * 0.5f;
     const float y0 = b.y, y1 = b.y + height;
-    const Vector3 p[8] = {{b.x - hb.x, y0, b.z - hb.y}, {b.x + hb.x, y0, b.z - hb.y},
-                          {b.x + ht.x, y1, b.z - ht.y + topShiftZ}, {b.x - ht.x, y1, b.z - ht.y + topShiftZ},
-                          {b.x - hb.x, y0, b.z + hb.y}, {b.x + hb.x, y0, b.z + hb.y},
-                          {b.x + ht.x, y1, b.z + ht.y + topShiftZ}, {b.x - ht.x, y1, b.z + ht.y + topShiftZ}};
+    const Vector3 p[8] = {{b.x - hb.x, y0, b.z - hb.y},
+                          {b.x + hb.x, y0, b.z - hb.y},
+                          {b.x + ht.x, y1, b.z - ht.y + topShiftZ},
+                          {b.x - ht.x, y1, b.z - ht.y + topShiftZ},
+                          {b.x - hb.x, y0, b.z + hb.y},
+                          {b.x + hb.x, y0, b.z + hb.y},
+                          {b.x + ht.x, y1, b.z + ht.y + topShiftZ},
+                          {b.x - ht.x, y1, b.z + ht.y + topShiftZ}};
     Quad(p[0], p[1], p[2], p[3], Vector3::back());
     Quad(p[5], p[4], p[7], p[6], Vector3::forward());
     Quad(p[4], p[0], p[3], p[7], Vector3::left());
@@ -108,7 +115,8 @@ void MeshKit::TaperedBox(Vector3 b, Vector2 bottom, Vector2 top, float height, f
     Quad(p[4], p[5], p[1], p[0], Vector3::down());
 }
 
-void MeshKit::Prism(Vector3 base, float r0, float r1, float height, int sides, bool caps, float angleOffsetDeg) {
+void MeshKit::Prism(Vector3 base, float r0, float r1, float height, int sides, bool caps,
+                    float angleOffsetDeg) {
     sides = std::max(3, sides);
     std::vector<Vector3> lo(static_cast<size_t>(sides)), hi(static_cast<size_t>(sides));
     for (int i = 0; i < sides; ++i) {
@@ -139,10 +147,11 @@ void MeshKit::Polygon(const std::vector<Vector3>& corners, Vector3 outward) {
         Tri(corners[0], corners[i], corners[i + 1], outward);
 }
 
-void MeshKit::Ellipsoid(Vector3 center, Vector3 radii, int subdivisions, bool smooth) {
+void MeshKit::Ellipsoid(Vector3 center, Vector3 radii, int subdivisions, bool smooth,
+                        const std::function<bool(Vector3)>& keep) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<Vector3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vector3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (Vector3& p : v)
         p = p.normalized();
     std::vector<std::array<uint32_t, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
@@ -178,6 +187,7 @@ void MeshKit::Ellipsoid(Vector3 center, Vector3 radii, int subdivisions, bool sm
     };
     for (const auto& tri : f) {
         const Vector3 a = v[tri[0]], b = v[tri[1]], c = v[tri[2]];
+        if (keep && !keep((a + b + c).normalized())) continue;
         if (smooth)
             SmoothTri(place(a), place(b), place(c), normalOf(a), normalOf(b), normalOf(c));
         else
@@ -191,7 +201,9 @@ void MeshKit::CloseSubMesh() {
     _subStart = end;
 }
 
-void MeshKit::NextSubMesh() { CloseSubMesh(); }
+void MeshKit::NextSubMesh() {
+    CloseSubMesh();
+}
 
 std::shared_ptr<engine::Mesh> MeshKit::Build(std::string name) {
     if (!_mesh->submeshes.empty()) CloseSubMesh();

@@ -2,6 +2,7 @@
 // Builds low-poly meshes from simple parts: flat-shaded triangles coloured per vertex, placed through
 // the current transform. Each face is wound from the outward direction it is given, so parts never
 // turn inside out whatever order their corners are listed in.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,14 @@ public:
 
     // A flat triangle or quad; `outward` is the side the face is seen from (in local space).
     void Tri(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 outward);
-    void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d, engine::Vector3 outward);
-    void QuadUV(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d, engine::Vector2 ua,
-                engine::Vector2 ub, engine::Vector2 uc, engine::Vector2 ud, engine::Vector3 outward);
+    void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
+              engine::Vector3 outward);
+    void QuadUV(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
+                engine::Vector2 ua, engine::Vector2 ub, engine::Vector2 uc, engine::Vector2 ud,
+                engine::Vector3 outward);
     // A triangle with its own vertex normals (smooth shading).
-    void SmoothTri(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 na, engine::Vector3 nb,
-                   engine::Vector3 nc);
+    void SmoothTri(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 na,
+                   engine::Vector3 nb, engine::Vector3 nc);
 
     void Box(engine::Vector3 center, engine::Vector3 size);
     // A box narrowing from `bottom` (x, z) at its base to `top` at its top.
@@ -43,8 +46,10 @@ public:
     // A prism along y with `sides` faces; radii at its base and top (0 at the top makes a cone).
     void Prism(engine::Vector3 baseCenter, float bottomRadius, float topRadius, float height, int sides,
                bool caps = true, float angleOffsetDeg = 0.0f);
-    // An icosphere stretched to `radii`; `subdivisions` 0..3; smooth or faceted.
-    void Ellipsoid(engine::Vector3 center, engine::Vector3 radii, int subdivisions, bool smooth = false);
+    // An icosphere stretched to `radii`; `subdivisions` 0..3; smooth or faceted. `keep`, when set,
+    // chooses the faces by their direction from the centre (a cap, a shell open at the front).
+    void Ellipsoid(engine::Vector3 center, engine::Vector3 radii, int subdivisions, bool smooth = false,
+                   const std::function<bool(engine::Vector3)>& keep = {});
     // A flat polygon in the xz plane facing +y (or -y), convex, corners in order.
     void Polygon(const std::vector<engine::Vector3>& corners, engine::Vector3 outward);
 

@@ -13,15 +13,15 @@ constexpr Color Rgb(int r, int g, int b) {
 }
 
 inline constexpr std::array<Color, 4> kSkinTones = {Rgb(255, 214, 176), Rgb(232, 180, 136), Rgb(186, 128, 86),
-                                                     Rgb(122, 80, 52)};
-inline constexpr std::array<Color, 6> kMaleHair = {Rgb(40, 28, 22),   Rgb(86, 56, 34),   Rgb(20, 20, 24),
+                                                    Rgb(122, 80, 52)};
+inline constexpr std::array<Color, 6> kMaleHair = {Rgb(40, 28, 22),   Rgb(86, 56, 34),    Rgb(20, 20, 24),
                                                    Rgb(178, 120, 60), Rgb(220, 180, 110), Rgb(150, 70, 40)};
-inline constexpr std::array<Color, 6> kFemaleHair = {Rgb(52, 32, 24),   Rgb(120, 72, 40),  Rgb(230, 196, 120),
-                                                     Rgb(170, 70, 40),  Rgb(24, 22, 26),   Rgb(200, 150, 90)};
+inline constexpr std::array<Color, 6> kFemaleHair = {Rgb(52, 32, 24),  Rgb(120, 72, 40), Rgb(230, 196, 120),
+                                                     Rgb(170, 70, 40), Rgb(24, 22, 26),  Rgb(200, 150, 90)};
 // Shirts in the stands: the home crowd's colours, with some variety.
-inline constexpr std::array<Color, 8> kCrowdShirts = {Rgb(30, 90, 200),  Rgb(245, 245, 245), Rgb(30, 90, 200),
-                                                      Rgb(250, 200, 40),  Rgb(220, 40, 50),   Rgb(40, 160, 220),
-                                                      Rgb(30, 30, 40),    Rgb(250, 130, 30)};
+inline constexpr std::array<Color, 8> kCrowdShirts = {
+    Rgb(30, 90, 200), Rgb(245, 245, 245), Rgb(30, 90, 200), Rgb(250, 200, 40),
+    Rgb(220, 40, 50), Rgb(40, 160, 220),  Rgb(30, 30, 40),  Rgb(250, 130, 30)};
 
 inline constexpr Color kPitchGreen = Rgb(6, 171, 95);
 inline constexpr Color kLine = Rgb(250, 252, 255);

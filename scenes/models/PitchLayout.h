@@ -3,8 +3,8 @@
 // in portrait) and of the lines painted on them.
 namespace Models::PitchLayout {
 
-inline constexpr float kWidth = 100.0f;          // grass, across
-inline constexpr float kTouchline = 30.0f;       // half the distance between the side lines
+inline constexpr float kWidth = 100.0f;     // grass, across
+inline constexpr float kTouchline = 30.0f;  // half the distance between the side lines
 inline constexpr float kGoalTileLength = 40.0f;
 inline constexpr float kCenterTileLength = 40.0f;
 inline constexpr float kLoopingTileLength = 20.0f;
@@ -21,7 +21,9 @@ inline constexpr float kCenterCircleRadius = 9.0f;
 inline constexpr float kCornerRadius = 1.6f;
 
 // Where the pitch's first and last tiles are aimed, in pitch units (the template's values).
-inline constexpr float kCenterTileDistanceFromBottomScreenEdge = 40.0f;
-inline constexpr float kFieldEndDistanceFromCenterTile = 60.0f;
+// With these, the halfway line falls within half a looping tile of the rearmost attacker in portrait,
+// and two or three looping tiles run on behind it.
+inline constexpr float kCenterTileDistanceFromBottomScreenEdge = 60.0f;
+inline constexpr float kFieldEndDistanceFromCenterTile = 40.0f;
 
 }  // namespace Models::PitchLayout

@@ -27,7 +27,9 @@ struct TextureState {
     shared_ptr<Texture2D> net, coin;
     std::array<shared_ptr<Texture2D>, kBoards> boards;
 };
-TextureState& S() { return engine::Runtime::Current().State<TextureState>(); }
+TextureState& S() {
+    return engine::Runtime::Current().State<TextureState>();
+}
 
 // Hash noise on a wrapped lattice, so the grass tiles without seams.
 float Hash(int x, int y, int period) {
@@ -60,15 +62,22 @@ shared_ptr<Texture2D> MakeGrass(Grass kind) {
             const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
             float light = 0.0f;
             switch (kind) {
-                case Grass::Grass: light = SmoothBand(v, 0.06f) * 0.9f; break;
-                case Grass::Stripes: light = SmoothBand(v * 2.0f, 0.03f); break;
+                case Grass::Grass:
+                    light = SmoothBand(v, 0.06f) * 0.9f;
+                    break;
+                case Grass::Stripes:
+                    light = SmoothBand(v * 2.0f, 0.03f);
+                    break;
                 case Grass::Checks: {
                     const bool a = (x / (n / 2)) % 2 == 0, b = (y / (n / 2)) % 2 == 0;
                     light = a == b ? 1.0f : 0.0f;
                     break;
                 }
-                case Grass::Diagonal: light = SmoothBand(u + v, 0.04f); break;
-                case Grass::Count: break;
+                case Grass::Diagonal:
+                    light = SmoothBand(u + v, 0.04f);
+                    break;
+                case Grass::Count:
+                    break;
             }
             const float depth = kind == Grass::Stripes ? 0.16f : 0.12f;
             float shade = 1.0f - depth * (1.0f - light);
@@ -84,46 +93,72 @@ shared_ptr<Texture2D> MakeGrass(Grass kind) {
     return t;
 }
 
-// The lines of one tile, drawn by distance to each feature in pitch units.
+// The lines of one tile, drawn by distance to each feature in pitch units; each feature only
+// touches the pixels of its own box.
 struct Painter {
-    float length;
+    struct Feature {
+        float x0, z0, x1, z1;                         // box, pitch units
+        std::function<float(float, float)> distance;  // from (x, z) to the line's centre
+    };
+    float length = 1.0f;
     float halfLine = PitchLayout::kLineWidth * 0.5f;
-    std::vector<std::function<float(float, float)>> features;  // distance from (x, z) to the line's centre
+    std::vector<Feature> features;
 
     void Segment(float x0, float z0, float x1, float z1) {
-        features.push_back([=](float x, float z) {
-            const float dx = x1 - x0, dz = z1 - z0;
-            const float len2 = dx * dx + dz * dz;
-            float t = len2 > 0 ? ((x - x0) * dx + (z - z0) * dz) / len2 : 0.0f;
-            t = std::clamp(t, 0.0f, 1.0f);
-            const float px = x0 + dx * t - x, pz = z0 + dz * t - z;
-            return std::sqrt(px * px + pz * pz);
-        });
+        features.push_back(
+            {std::min(x0, x1), std::min(z0, z1), std::max(x0, x1), std::max(z0, z1), [=](float x, float z) {
+                 const float dx = x1 - x0, dz = z1 - z0;
+                 const float len2 = dx * dx + dz * dz;
+                 float t = len2 > 0 ? ((x - x0) * dx + (z - z0) * dz) / len2 : 0.0f;
+                 t = std::clamp(t, 0.0f, 1.0f);
+                 const float px = x0 + dx * t - x, pz = z0 + dz * t - z;
+                 return std::sqrt(px * px + pz * pz);
+             }});
     }
     void Arc(float cx, float cz, float r, std::function<bool(float, float)> keep) {
-        features.push_back([=](float x, float z) {
-            if (!keep(x, z)) return 1e9f;
-            return std::fabs(std::hypot(x - cx, z - cz) - r);
-        });
+        features.push_back({cx - r, cz - r, cx + r, cz + r, [=](float x, float z) {
+                                if (!keep(x, z)) return 1e9f;
+                                return std::fabs(std::hypot(x - cx, z - cz) - r);
+                            }});
     }
     void Spot(float cx, float cz, float r) {
-        features.push_back([=](float x, float z) { return std::max(0.0f, std::hypot(x - cx, z - cz) - r + halfLine); });
+        const float hl = halfLine;
+        features.push_back({cx - r, cz - r, cx + r, cz + r, [=](float x, float z) {
+                                return std::max(0.0f, std::hypot(x - cx, z - cz) - r + hl);
+                            }});
     }
     shared_ptr<Texture2D> Paint(int w, int h, const char* name) const {
         auto t = std::make_shared<Texture2D>(w, h, name);
-        const float px = std::max(PitchLayout::kWidth / static_cast<float>(w), length / static_cast<float>(h));
-        for (int row = 0; row < h; ++row) {
-            const float z = -(static_cast<float>(row) + 0.5f) / static_cast<float>(h) * length;
-            for (int col = 0; col < w; ++col) {
-                const float x = (static_cast<float>(col) + 0.5f) / static_cast<float>(w) * PitchLayout::kWidth -
-                                PitchLayout::kWidth * 0.5f;
-                float d = 1e9f;
-                for (const auto& f : features)
-                    d = std::min(d, f(x, z));
-                const float cover = std::clamp((halfLine - d) / px + 0.5f, 0.0f, 1.0f);
-                t->SetPixel(col, row, Color(1, 1, 1, cover * 0.92f));
+        t->Fill(Color(1, 1, 1, 0));
+        const float half = PitchLayout::kWidth * 0.5f;
+        const float px =
+            std::max(PitchLayout::kWidth / static_cast<float>(w), length / static_cast<float>(h));
+        const float pad = halfLine + 2.0f * px;
+        std::vector<float> cover(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+        for (const Feature& f : features) {
+            const int c0 = std::max(0, static_cast<int>((f.x0 - pad + half) / PitchLayout::kWidth * w));
+            const int c1 =
+                std::min(w - 1, static_cast<int>((f.x1 + pad + half) / PitchLayout::kWidth * w) + 1);
+            const int r0 = std::max(0, static_cast<int>(-(f.z1 + pad) / length * h));
+            const int r1 = std::min(h - 1, static_cast<int>(-(f.z0 - pad) / length * h) + 1);
+            for (int row = r0; row <= r1; ++row) {
+                const float z = -(static_cast<float>(row) + 0.5f) / static_cast<float>(h) * length;
+                for (int col = c0; col <= c1; ++col) {
+                    const float x =
+                        (static_cast<float>(col) + 0.5f) / static_cast<float>(w) * PitchLayout::kWidth - half;
+                    const float c = std::clamp((halfLine - f.distance(x, z)) / px + 0.5f, 0.0f, 1.0f);
+                    float& slot =
+                        cover[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+                    slot = std::max(slot, c);
+                }
             }
         }
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const float c =
+                    cover[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+                if (c > 0.0f) t->SetPixel(col, row, Color(1, 1, 1, c * 0.92f));
+            }
         t->MarkChanged();
         return t;
     }
@@ -192,7 +227,8 @@ shared_ptr<Texture2D> MakeNet() {
 shared_ptr<Texture2D> MakeCoin() {
     constexpr int n = 64;
     auto t = std::make_shared<Texture2D>(n, n, "Coin");
-    const Color rim = Palette::Rgb(214, 150, 20), face = Palette::Rgb(255, 214, 64), shine = Palette::Rgb(255, 246, 190);
+    const Color rim = Palette::Rgb(214, 150, 20), face = Palette::Rgb(255, 214, 64),
+                shine = Palette::Rgb(255, 246, 190);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - n * 0.5f) / (n * 0.5f);
@@ -215,25 +251,44 @@ shared_ptr<Texture2D> MakeCoin() {
 // Block letters, 5 x 7, for the board slogans.
 const char* Glyph(char ch) {
     switch (ch) {
-        case 'A': return " ### #   ##   #######   ##   ##   #";
-        case 'B': return "#### #   ##   ##### #   ##   ##### ";
-        case 'C': return " #####    #    #    #    #     ####";
-        case 'D': return "#### #   ##   ##   ##   ##   ##### ";
-        case 'E': return "######    #    #### #    #    #####";
-        case 'G': return " #####    #    #  ###   ##   # ####";
-        case 'H': return "#   ##   ##   #######   ##   ##   #";
-        case 'I': return "#####  #    #    #    #    #  #####";
-        case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
-        case 'L': return "#    #    #    #    #    #    #####";
-        case 'O': return " ### #   ##   ##   ##   ##   # ### ";
-        case 'P': return "#### #   ##   ##### #    #    #    ";
-        case 'R': return "#### #   ##   ##### # #  #  # #   #";
-        case 'S': return " #####    #     ###     #    ##### ";
-        case 'T': return "#####  #    #    #    #    #    #  ";
-        case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
-        case 'Y': return "#   ##   # # #   #    #    #    #  ";
-        case '!': return "  #    #    #    #    #         #  ";
-        default: return nullptr;
+        case 'A':
+            return " ### #   ##   #######   ##   ##   #";
+        case 'B':
+            return "#### #   ##   ##### #   ##   ##### ";
+        case 'C':
+            return " #####    #    #    #    #     ####";
+        case 'D':
+            return "#### #   ##   ##   ##   ##   ##### ";
+        case 'E':
+            return "######    #    #### #    #    #####";
+        case 'G':
+            return " #####    #    #  ###   ##   # ####";
+        case 'H':
+            return "#   ##   ##   #######   ##   ##   #";
+        case 'I':
+            return "#####  #    #    #    #    #  #####";
+        case 'K':
+            return "#   ##  # # #  ##   # #  #  # #   #";
+        case 'L':
+            return "#    #    #    #    #    #    #####";
+        case 'O':
+            return " ### #   ##   ##   ##   ##   # ### ";
+        case 'P':
+            return "#### #   ##   ##### #    #    #    ";
+        case 'R':
+            return "#### #   ##   ##### # #  #  # #   #";
+        case 'S':
+            return " #####    #     ###     #    ##### ";
+        case 'T':
+            return "#####  #    #    #    #    #    #  ";
+        case 'U':
+            return "#   ##   ##   ##   ##   ##   # ### ";
+        case 'Y':
+            return "#   ##   # # #   #    #    #    #  ";
+        case '!':
+            return "  #    #    #    #    #         #  ";
+        default:
+            return nullptr;
     }
 }
 
@@ -282,11 +337,16 @@ shared_ptr<Texture2D> MakeBoard(int index) {
 
 const char* GrassName(Grass kind) {
     switch (kind) {
-        case Grass::Grass: return "Grass";
-        case Grass::Stripes: return "Stripes";
-        case Grass::Checks: return "Checks";
-        case Grass::Diagonal: return "Diagonal";
-        case Grass::Count: break;
+        case Grass::Grass:
+            return "Grass";
+        case Grass::Stripes:
+            return "Stripes";
+        case Grass::Checks:
+            return "Checks";
+        case Grass::Diagonal:
+            return "Diagonal";
+        case Grass::Count:
+            break;
     }
     return "Grass";
 }
@@ -316,7 +376,9 @@ const shared_ptr<Texture2D>& CoinTexture() {
     return slot;
 }
 
-int BoardCount() { return kBoards; }
+int BoardCount() {
+    return kBoards;
+}
 
 const shared_ptr<Texture2D>& BoardTexture(int index) {
     auto& slot = S().boards[static_cast<size_t>(((index % kBoards) + kBoards) % kBoards)];

@@ -149,7 +149,8 @@ TEST_F(AudioManagerTest, PitchVariationStaysWithinItsRange) {
 TEST_F(AudioManagerTest, UnknownGroupsAndMissingFilesPlayNothingAndWarnOnce) {
     engine::CapturingLogSink log;
     AudioManager::AddGroup({"Ghost", {(dir.Path() / "nothing.wav").string()}});
-    AudioManager::AddGroup({"Broken", {audiotest::WriteFile(dir.Path() / "broken.wav", {'R', 'I', 'F', 'F', 1, 2}).string()}});
+    AudioManager::AddGroup(
+        {"Broken", {audiotest::WriteFile(dir.Path() / "broken.wav", {'R', 'I', 'F', 'F', 1, 2}).string()}});
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(AudioManager::PlayGroup("Nope"), 0);
         EXPECT_EQ(AudioManager::PlayGroup("Ghost"), 0);
@@ -172,7 +173,8 @@ TEST(AudioManagerDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains("without sound"));
     // Sounds still "play" for their length, so the game's logic is unchanged.
-    AudioManager::AddGroup({"Crowd", {audiotest::WriteWav(dir.Path(), "crowd.wav", 1.0).string()}, 1.0f, true});
+    AudioManager::AddGroup(
+        {"Crowd", {audiotest::WriteWav(dir.Path(), "crowd.wav", 1.0).string()}, 1.0f, true});
     EXPECT_NE(AudioManager::PlayGroup("Crowd"), 0);
     EXPECT_TRUE(AudioManager::IsGroupPlaying("Crowd"));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
@@ -202,7 +204,8 @@ TEST(AudioAssets, WavHeadersGiveTheLengthOrAReason) {
     };
     for (const WavCase& c : cases) {
         std::string error;
-        auto info = engine::AudioAssets::ReadWavInfo(audiotest::WriteFile(dir.Path() / c.name, c.bytes), &error);
+        auto info =
+            engine::AudioAssets::ReadWavInfo(audiotest::WriteFile(dir.Path() / c.name, c.bytes), &error);
         EXPECT_EQ(info.has_value(), c.ok) << c.name;
         if (info) {
             EXPECT_NEAR(info->seconds, c.seconds, 1e-3f) << c.name;

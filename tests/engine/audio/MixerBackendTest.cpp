@@ -62,7 +62,9 @@ TEST(MixerBackend, AFileThatIsNoSoundIsRefusedWithAReason) {
     engine::MixerAudioBackend mixer;
     ASSERT_TRUE(mixer.Open(nullptr));
     std::string error;
-    EXPECT_EQ(mixer.LoadClip(audiotest::WriteFile(dir.Path() / "junk.wav", {'R', 'I', 'F', 'F', 9, 9}), &error), -1);
+    EXPECT_EQ(
+        mixer.LoadClip(audiotest::WriteFile(dir.Path() / "junk.wav", {'R', 'I', 'F', 'F', 9, 9}), &error),
+        -1);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(mixer.Play(7, 1.0f, 1.0f, false), 0);
 }
@@ -99,7 +101,8 @@ TEST(MixerBackend, TheDiskDriverReceivesTheMixedSound) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int peak = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+        const int16_t s =
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
         peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
     EXPECT_GT(peak, 1000);

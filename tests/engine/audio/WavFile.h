@@ -76,7 +76,8 @@ inline std::filesystem::path WriteFile(const std::filesystem::path& path, const 
     return path;
 }
 
-inline std::filesystem::path WriteWav(const std::filesystem::path& dir, const std::string& name, double seconds) {
+inline std::filesystem::path WriteWav(const std::filesystem::path& dir, const std::string& name,
+                                      double seconds) {
     return WriteFile(dir / name, WavBytes(seconds));
 }
 
