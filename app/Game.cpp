@@ -9,6 +9,8 @@
 #include "content/ContentServices.h"
 #include "content/ContentStartup.h"
 #include "content/LevelConfigLoader.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/backends/GameLoop.h"
 #include "engine/backends/InputQueue.h"
 #include "engine/core/Application.h"
@@ -137,6 +139,8 @@ int RunGame(const AppOptions& o) {
     engine::Runtime rt(o.seed.value_or(0x5EED5EEDULL));
     engine::Application::SetHeadless(false);
     UsePersistentServices(o);
+    // Screenshots stay silent; a window plays through SDL_mixer, or silently without a device.
+    if (o.screenshot.empty()) engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
 

@@ -54,7 +54,11 @@ engine::Color Star::CurrentColor() const {
 
 void Star::Init(const Configs::TransformInfo& transformInfo, const Stars::StarInfo& starInfo) {
     if (!_renderMat) {
-        if (auto* r = _renderer.get(); r && r->sharedMaterial()) _renderMat = r->material();
+        if (auto* r = _renderer.get(); r && r->sharedMaterial()) {
+            _renderMat = r->material();
+            // A fresh star shows its own colour, as a returned one does after Decommission.
+            SetColor(_defaultColor);
+        }
     }
     transform()->SetPositionAndRotation(transformInfo.Position, transformInfo.Rotation);
     _transformInfo = transformInfo;

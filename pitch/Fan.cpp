@@ -1,10 +1,10 @@
 #include "pitch/Fan.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "framework/UpdateManager.h"
 #include "pitch/CameraFlash.h"
+#include "pitch/CosmeticRandom.h"
 
 namespace Effects {
 
@@ -15,17 +15,19 @@ void Fan::SetCameraFlash(CameraFlash* flash) {
 }
 
 Vector3 Fan::RandomJumpShift() const {
-    return {engine::Random::Range(_jumpShiftMin.x, _jumpShiftMax.x),
-            engine::Random::Range(_jumpShiftMin.y, _jumpShiftMax.y),
-            engine::Random::Range(_jumpShiftMin.z, _jumpShiftMax.z)};
+    engine::RandomSource& r = CosmeticRandom();
+    const float x = r.Range(_jumpShiftMin.x, _jumpShiftMax.x);
+    const float y = r.Range(_jumpShiftMin.y, _jumpShiftMax.y);
+    const float z = r.Range(_jumpShiftMin.z, _jumpShiftMax.z);
+    return {x, y, z};
 }
 
 float Fan::RandomJumpDelay() const {
-    return engine::Random::Range(_jumpDelayMin, _jumpDelayMax);
+    return CosmeticRandom().Range(_jumpDelayMin, _jumpDelayMax);
 }
 
 float Fan::RandomFlashDelay() const {
-    return engine::Random::Range(_delayBetweenFlashesMin, _delayBetweenFlashesMax);
+    return CosmeticRandom().Range(_delayBetweenFlashesMin, _delayBetweenFlashesMax);
 }
 
 void Fan::SetMaterial(const engine::MaterialPropertyBlock& block) {

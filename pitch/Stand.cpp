@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Shader.h"
 #include "framework/PoolingExt.h"
+#include "pitch/CosmeticRandom.h"
 #include "pitch/Fan.h"
 
 namespace GameField {
@@ -43,7 +43,8 @@ void Stand::Init() {
 const engine::MaterialPropertyBlock& Stand::RandomFanMaterial() const {
     static const engine::MaterialPropertyBlock kNone;
     if (_fanBlocks.empty()) return kNone;
-    return _fanBlocks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_fanBlocks.size())))];
+    return _fanBlocks[static_cast<size_t>(
+        Effects::CosmeticRandom().Range(0, static_cast<int>(_fanBlocks.size())))];
 }
 
 void Stand::SetPositionBasedOnGoal(engine::Vector3 goalPosition) {

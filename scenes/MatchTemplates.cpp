@@ -37,6 +37,7 @@
 #include "match/ScoreObject.h"
 #include "match/Star.h"
 #include "match/Zone.h"
+#include "scenes/RingSprite.h"
 #include "match/ZonesCircle.h"
 #include "pitch/Stand.h"
 #include "scenes/MatchGeometry.h"
@@ -67,7 +68,8 @@ TemplateState& S() {
 }
 
 constexpr Color kGold{1.0f, 0.82f, 0.1f, 1.0f};
-constexpr Color kGoodZone{0.3f, 0.9f, 0.35f, 0.85f};
+constexpr Color kGoodZone{0.3f, 0.95f, 0.35f, 0.95f};
+constexpr Color kBadZone{0.95f, 0.25f, 0.2f, 0.55f};
 
 std::shared_ptr<engine::Material> ColorMaterial(Color c, std::string_view shader = "Standard") {
     auto m = engine::Material::Create(shader);
@@ -123,8 +125,8 @@ Models::FootballerModel BuildBody(GameObject* root, const Models::Kit& kit, bool
     options.height = G::kPlayerHeight;
     options.stance = keeper ? Models::Stance::Keeper : Models::Stance::Outfield;
     options.gloves = keeper;
-    Models::FootballerModel model =
-        Models::BuildFootballer(root->transform(), male ? Models::Gender::Male : Models::Gender::Female, kit, options);
+    Models::FootballerModel model = Models::BuildFootballer(
+        root->transform(), male ? Models::Gender::Male : Models::Gender::Female, kit, options);
 
     auto* trigger = root->AddComponent<engine::CapsuleCollider>();
     trigger->SetIsTrigger(true);
@@ -160,6 +162,15 @@ Zones::ZonesCircle* BuildRing(GameObject* root) {
     auto* group = ring->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.0f);
     group->SetBlocksRaycasts(false);
+    // The whole ring in the miss colour, under the good zones that are added after it.
+    GameObject* gaps = engine::CreateUIObject("Gaps", ring->transform());
+    auto* gapsRect = gaps->GetComponent<engine::RectTransform>();
+    gapsRect->SetAnchors({0, 0}, {1, 1});
+    gapsRect->SetSizeDelta({0, 0});
+    auto* gapsImage = gaps->AddComponent<engine::Image>();
+    gapsImage->SetSprite(RingSprite());
+    gapsImage->SetColor(kBadZone);
+    gapsImage->SetRaycastTarget(false);
     auto* circle = ring->AddComponent<Zones::ZonesCircle>();
     circle->SetCanvas(canvas);
     circle->SetCanvasGroup(group);
@@ -236,9 +247,7 @@ GameObject* BuildBall() {
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
-    GameObject* mesh =
-        Child("Mesh", root, {}, Quaternion::identity(), Vector3::one() * (2.0f * G::kBallRadius));
-    auto* renderer = AddMesh(mesh, engine::PrimitiveType::Sphere, Color::white());
+    engine::MeshRenderer* renderer = Models::BuildBall(root->transform(), G::kBallRadius).renderer;
     ball->SetRenderer(renderer);
 
     GameObject* trailObject = Child("Trail", root);
@@ -349,6 +358,7 @@ GameObject* BuildZone() {
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetSizeDelta({0, 0});
     auto* image = go->AddComponent<engine::Image>();
+    image->SetSprite(RingSprite());
     image->SetColor(kGoodZone);
     image->SetRaycastTarget(false);
     Zones::Zone::ConfigureImage(*image);

@@ -292,6 +292,13 @@ int Usage(std::ostream& err, const std::string& problem) {
 
 }  // namespace
 
+float LevelSolution::MeanShare() const {
+    float sum = 0.0f;
+    for (const auto& s : Stages)
+        sum += s.Share();
+    return Stages.empty() ? 0.0f : sum / static_cast<float>(Stages.size());
+}
+
 float LevelSolution::MinShare() const {
     float m = 1.0f;
     for (const auto& s : Stages)
@@ -407,21 +414,26 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
         allWinnable = allWinnable && s.Winnable;
     }
     if (results.size() > 1) {
-        // The narrowest window of each level, averaged over blocks of five levels.
-        out << "narrowest window by block of five levels:";
-        std::vector<float> blocks;
-        for (size_t b = 0; b < results.size(); b += 5) {
-            float sum = 0.0f;
-            size_t n = 0;
-            for (size_t i = b; i < std::min(results.size(), b + 5); ++i, ++n)
-                sum += results[i].MinShare();
-            blocks.push_back(n ? sum / static_cast<float>(n) : 0.0f);
-            out << " " << Percent(blocks.back());
-        }
-        bool narrowing = true;
-        for (size_t i = 1; i < blocks.size(); ++i)
-            narrowing = narrowing && blocks[i] <= blocks[i - 1] + 1e-6f;
-        out << (narrowing ? "  (narrowing)" : "  (NOT narrowing)") << "\n";
+        // A level's windows summed up two ways, each averaged over blocks of five levels: the mean
+        // of its stages' windows, and its narrowest one.
+        auto blocks = [&](const char* what, auto measure) {
+            out << what << " by block of five levels:";
+            std::vector<float> values;
+            for (size_t b = 0; b < results.size(); b += 5) {
+                float sum = 0.0f;
+                size_t n = 0;
+                for (size_t i = b; i < std::min(results.size(), b + 5); ++i, ++n)
+                    sum += measure(results[i]);
+                values.push_back(n ? sum / static_cast<float>(n) : 0.0f);
+                out << " " << Percent(values.back());
+            }
+            bool narrowing = true;
+            for (size_t i = 1; i < values.size(); ++i)
+                narrowing = narrowing && values[i] <= values[i - 1] + 1e-6f;
+            out << (narrowing ? "  (narrowing)" : "  (NOT narrowing)") << "\n";
+        };
+        blocks("mean window     ", [](const LevelSolution& s) { return s.MeanShare(); });
+        blocks("narrowest window", [](const LevelSolution& s) { return s.MinShare(); });
     }
     out << (allWinnable ? "every level can be won\n" : "some levels cannot be won\n");
     return allWinnable ? 0 : 1;

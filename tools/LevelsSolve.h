@@ -41,7 +41,8 @@ struct LevelSolution {
     float TimeLeft = 0.0f;
     std::vector<float> Taps;  // the winning line of play
     std::string Error;
-    // The narrowest stage window, the level's difficulty.
+    // The stages' windows summed up: their mean, and the narrowest.
+    float MeanShare() const;
     float MinShare() const;
 };
 

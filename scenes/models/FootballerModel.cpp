@@ -257,7 +257,7 @@ const MeshPtr& BeardMesh(int style) {
 
 const MeshPtr& SleeveMesh(Gender g) {
     return Cached(std::string("footballer.sleeve.") + Tag(g), [](MeshKit& k) {
-        k.Ellipsoid({0, -0.04f, 0}, {0.2f, 0.17f, 0.2f}, 0);
+        k.Ellipsoid({0, -0.1f, 0}, {0.19f, 0.13f, 0.19f}, 0);
         k.TaperedBox({0, -0.5f, 0}, {0.3f, 0.3f}, {0.36f, 0.36f}, 0.48f);
     });
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,22 @@ Shot Render(float cameraZ, int pattern, int width, int height, int frames) {
     return shot;
 }
 
+// Spread of brightness in a box: a crowd is busy, sky and grass are calm.
+float Spread(const engine::Texture2D& t, float x0, float y0, float x1, float y1) {
+    double sum = 0, sq = 0;
+    int n = 0;
+    for (int y = static_cast<int>(y0 * t.height()); y < static_cast<int>(y1 * t.height()); ++y)
+        for (int x = static_cast<int>(x0 * t.width()); x < static_cast<int>(x1 * t.width()); ++x) {
+            const engine::Color c = t.GetPixel(x, y);
+            const double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+            sum += l, sq += l * l;
+            ++n;
+        }
+    n = std::max(n, 1);
+    const double mean = sum / n;
+    return static_cast<float>(std::sqrt(std::max(0.0, sq / n - mean * mean)));
+}
+
 // Average colour of a box given in fractions of the picture (0, 0 the top left).
 engine::Color Average(const engine::Texture2D& t, float x0, float y0, float x1, float y1) {
     double r = 0, g = 0, b = 0;
@@ -108,6 +125,8 @@ TEST(StadiumRender, ThePitchTheStandAndTheSkyAreWhereTheCameraExpectsThem) {
     EXPECT_GT(sky.b, 0.5f);
     EXPECT_GT(grass.g, grass.r * 1.5f) << "green grass at the bottom";
     EXPECT_GT(grass.g, grass.b * 1.2f);
+    EXPECT_GT(Spread(shot.image, 0.1f, 0.33f, 0.9f, 0.4f), 0.08f) << "a crowd in the stand";
+    EXPECT_LT(Spread(shot.image, 0.0f, 0.0f, 1.0f, 0.04f), 0.05f);
     EXPECT_LE(shot.drawCalls, 100);
 }
 

@@ -82,7 +82,6 @@ TEST(MixerBackend, TheDiskDriverReceivesTheMixedSound) {
     audiotest::TempDir dir;
     const std::string out = (dir.Path() / "out.raw").string();
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
     AudioDriver driver("disk");
     {
         engine::MixerAudioBackend mixer;
@@ -90,13 +89,13 @@ TEST(MixerBackend, TheDiskDriverReceivesTheMixedSound) {
         const int clip = mixer.LoadClip(audiotest::WriteWav(dir.Path(), "tone.wav", 0.5), nullptr);
         ASSERT_GE(clip, 0);
         ASSERT_NE(mixer.Play(clip, 1.0f, 1.0f, false), 0);
-        // The driver writes as it mixes; wait until some sound is in the file.
+        // The driver writes in real time: wait until a third of a second (stereo, 16-bit) is in.
         std::error_code ec;
-        for (int i = 0; i < 200 && std::filesystem::file_size(out, ec) < 16384; ++i)
+        const std::uintmax_t third = 44100 * 2 * 2 / 3;
+        for (int i = 0; i < 400 && std::filesystem::file_size(out, ec) < third; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
     std::ifstream in(out, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int peak = 0;

@@ -1,0 +1,44 @@
+#include "scenes/RingSprite.h"
+
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+
+namespace Scenes {
+namespace {
+
+struct RingSpriteState {
+    std::shared_ptr<engine::Sprite> sprite;
+};
+
+std::shared_ptr<engine::Sprite> Make() {
+    constexpr int kSize = 256;
+    // Inner and outer radius as fractions of the half size, and the soft edge width in pixels.
+    constexpr float kInner = 0.72f, kOuter = 0.97f, kSoft = 1.5f;
+    auto tex = std::make_shared<engine::Texture2D>(kSize, kSize, "RingSprite");
+    auto& px = tex->pixels();
+    const float half = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f - half), dy = (static_cast<float>(y) + 0.5f - half);
+            float r = std::sqrt(dx * dx + dy * dy);
+            float inner = (r - kInner * half) / kSoft, outer = (kOuter * half - r) / kSoft;
+            float a = std::fmin(1.0f, std::fmax(0.0f, std::fmin(inner, outer)));
+            size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+            px[i] = px[i + 1] = px[i + 2] = 255;
+            px[i + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        }
+    }
+    tex->MarkChanged();
+    return engine::Sprite::Create(tex);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> RingSprite() {
+    auto& state = engine::Runtime::Current().State<RingSpriteState>();
+    if (!state.sprite) state.sprite = Make();
+    return state.sprite;
+}
+
+}  // namespace Scenes
