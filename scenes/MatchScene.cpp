@@ -21,6 +21,9 @@
 #include "pitch/FieldBootstrap.h"
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
+#include "scenes/CelebrationPlacer.h"
+#include "scenes/models/FinishModels.h"
+#include "scenes/models/Lighting.h"
 #include "scenes/models/PitchTemplates.h"
 
 namespace Scenes {
@@ -67,6 +70,11 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     Models::RegisterPitchTemplates();
     GameField::FieldBootstrap::Bootstrap();
     scene.FieldSystem = Models::AddFieldSystem(GameObject::Create("FieldSystem"));
+
+    // Sun, sky and ambient light of the stadium, and the models that topple when the ball goes in.
+    Models::ApplyStadiumLighting();
+    Models::FinishModel finish = Models::BuildFinishCelebration();
+    if (finish.root) finish.root->AddComponent<CelebrationPlacer>();
 
     GameObject* effect = GameObject::Create("GoalEffect");
     scene.GoalEffect = effect->AddComponent<Effects::GoalEffect>();
