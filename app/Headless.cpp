@@ -109,6 +109,7 @@ int RunHeadless(const AppOptions& o) {
 
     Scenes::HarnessOptions options;
     options.Seed = o.seed.value_or(1);
+    options.DataDir = o.dataDir;
     Scenes::GameHarness harness(options);
     if (!harness.Boot()) {
         std::fprintf(stderr, "pitchdash: %s\n", harness.Error().c_str());
@@ -132,6 +133,8 @@ int RunHeadless(const AppOptions& o) {
         std::printf("%s\n", ReportJson(o, out, stages).dump(2).c_str());
     else
         PrintText(o, out);
+    // As a closing window does: pause first, which saves the profile.
+    engine::Application::Quit();
     return 0;
 }
 

@@ -89,12 +89,19 @@ struct GameHarness::Services {
     engine::Ref<Combo::ComboManager> combo;
     SignalsFramework::Subscription levelCompleted;
 
-    Services() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pd-harness-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (const char* made = mkdtemp(buf.data())) dataDir = made;
+    bool ownsDataDir = false;
+
+    explicit Services(const std::filesystem::path& given) {
         previousDataDir = engine::FileSystem::PersistentDataPath();
+        if (!given.empty()) {
+            dataDir = given;
+        } else {
+            std::string pattern = (std::filesystem::temp_directory_path() / "pd-harness-XXXXXX").string();
+            std::vector<char> buf(pattern.begin(), pattern.end());
+            buf.push_back('\0');
+            if (const char* made = mkdtemp(buf.data())) dataDir = made;
+            ownsDataDir = true;
+        }
         engine::FileSystem::SetPersistentDataPath(dataDir);
     }
     ~Services() {
@@ -121,7 +128,7 @@ struct GameHarness::Services {
         if (auto* c = combo.get()) c->ComboFinished.Remove(comboEvent);
         engine::FileSystem::SetPersistentDataPath(previousDataDir);
         std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+        if (ownsDataDir && !dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 };
 
@@ -158,7 +165,7 @@ bool GameHarness::Boot() {
         }
     }
 
-    _services = std::make_unique<Services>();
+    _services = std::make_unique<Services>(_options.DataDir);
     Integration::Prefs::Use(std::make_shared<engine::MemoryPreferencesStore>());
     engine::Runtime& rt = engine::Runtime::Current();
     rt.BeginBuild();

@@ -24,6 +24,9 @@ struct HarnessOptions {
     // A configuration already loaded (then ContentDir is not read).
     std::shared_ptr<const Configs::GameConfig> Config;
     bool Male = true;
+    // Where the profile lives; empty: a temporary folder removed afterwards. A given folder is kept,
+    // and its profile is read at boot and saved when the application quits.
+    std::filesystem::path DataDir;
 };
 
 // One thing the match reported, stamped with the level time it happened at.
