@@ -24,8 +24,11 @@ namespace {
 
 using Kind = Scenes::HarnessEvent::Kind;
 
-// How far to try alternatives when the first winning tap of a stage leads to a lost stage later.
+// How far to try alternatives when the first winning tap of a stage leads to a lost stage later:
+// a few per stage, and only so many in the whole search, which would otherwise grow exponentially
+// with the stages of a level that cannot be won.
 constexpr int kAlternativesPerStage = 4;
+constexpr int kAlternativesPerLevel = 24;
 
 struct StageRun {
     bool won = false;
@@ -101,6 +104,10 @@ private:
         }
         const StageSolution thisWindow = window;
         for (size_t pick : order) {
+            if (pick != order.front()) {
+                if (_alternativesLeft <= 0) break;
+                --_alternativesLeft;
+            }
             const Winner& w = winners[pick];
             taps.push_back(static_cast<float>(w.frame) * _dt);
             s.Stages[static_cast<size_t>(stage)] = thisWindow;
@@ -167,6 +174,7 @@ private:
     float _maxSeconds = 40.0f;
     float _dt = 1.0f / 60.0f;
     int _horizonFrames = 180;
+    int _alternativesLeft = kAlternativesPerLevel;
 };
 
 std::string Serialize(const LevelSolution& s) {
