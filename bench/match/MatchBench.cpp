@@ -171,3 +171,19 @@ void BM_LevelLoadCold(benchmark::State& state) {
 BENCHMARK(BM_LevelLoadCold)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+// A new runtime with the harness booted: the price of every play the solver makes.
+void BM_HarnessBoot(benchmark::State& state) {
+    const Pack& pack = ThePack();
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    for (auto _ : state) {
+        engine::Runtime rt;
+        Scenes::HarnessOptions options;
+        options.Config = pack.config;
+        Scenes::GameHarness harness(options);
+        harness.Boot();
+    }
+}
+BENCHMARK(BM_HarnessBoot)->Iterations(20)->Unit(benchmark::kMillisecond);
+}  // namespace
