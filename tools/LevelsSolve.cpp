@@ -24,11 +24,11 @@ namespace {
 
 using Kind = Scenes::HarnessEvent::Kind;
 
-// How far to try alternatives when the first winning tap of a stage leads to a lost stage later:
-// a few per stage, and only so many in the whole search, which would otherwise grow exponentially
-// with the stages of a level that cannot be won.
-constexpr int kAlternativesPerStage = 4;
-constexpr int kAlternativesPerLevel = 24;
+// How far to try alternatives when the first winning tap of a stage leads to a lost stage later: a
+// few per visit of a stage, and only so many per stage in the whole search, so that a dead end deep
+// in a level can still go back to an early stage, and a level that cannot be won ends in time.
+constexpr int kAlternativesPerVisit = 4;
+constexpr int kAlternativesPerStage = 6;
 
 struct StageRun {
     bool won = false;
@@ -58,6 +58,7 @@ public:
         _dt = MakeOptions(_config, _options).FixedStep;
         _horizonFrames = std::max(1, static_cast<int>(std::lround(_options.Horizon / _dt)));
         s.Stages.resize(static_cast<size_t>(_stages));
+        _alternativesLeft.assign(static_cast<size_t>(_stages), kAlternativesPerStage);
         std::vector<float> taps;
         s.Winnable = Search(0, 0, taps, s);
         return s;
@@ -98,15 +99,16 @@ private:
         // A few alternatives spread over the winners, for the case where the best one dooms a later stage.
         std::vector<size_t> order;
         order.push_back(0);
-        for (int k = 1; k < kAlternativesPerStage && winners.size() > 1; ++k) {
-            size_t pick = winners.size() * static_cast<size_t>(k) / kAlternativesPerStage;
+        for (int k = 1; k < kAlternativesPerVisit && winners.size() > 1; ++k) {
+            size_t pick = winners.size() * static_cast<size_t>(k) / kAlternativesPerVisit;
             if (std::find(order.begin(), order.end(), pick) == order.end()) order.push_back(pick);
         }
         const StageSolution thisWindow = window;
         for (size_t pick : order) {
             if (pick != order.front()) {
-                if (_alternativesLeft <= 0) break;
-                --_alternativesLeft;
+                int& left = _alternativesLeft[static_cast<size_t>(stage)];
+                if (left <= 0) break;
+                --left;
             }
             const Winner& w = winners[pick];
             taps.push_back(static_cast<float>(w.frame) * _dt);
@@ -174,7 +176,7 @@ private:
     float _maxSeconds = 40.0f;
     float _dt = 1.0f / 60.0f;
     int _horizonFrames = 180;
-    int _alternativesLeft = kAlternativesPerLevel;
+    std::vector<int> _alternativesLeft;
 };
 
 std::string Serialize(const LevelSolution& s) {

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "bench/match/AllocationCounter.h"
@@ -38,6 +41,14 @@ const Pack& ThePack() {
                 most = players;
                 p.busiest = static_cast<int>(i);
             }
+        }
+        // PD_BENCH_TAPS="t1,t2,..." gives the line of play and skips the solve (for profiling).
+        if (const char* given = std::getenv("PD_BENCH_TAPS")) {
+            std::stringstream in(given);
+            std::string item;
+            while (std::getline(in, item, ','))
+                p.taps.push_back(std::stof(item));
+            return p;
         }
         engine::Runtime rt;
         Tools::SolveOptions o;
