@@ -73,25 +73,17 @@ private:
         return h;
     }
 
+    struct Winner {
+        std::int64_t frame;
+        StageRun run;
+    };
+
     // Tries every tap frame of `stage`, which began at `startFrame`, after the taps of the stages
     // before; keeps the best winners and goes on with them, best first.
     bool Search(int stage, std::int64_t startFrame, std::vector<float>& taps, LevelSolution& s) {
-        struct Winner {
-            std::int64_t frame;
-            StageRun run;
-        };
-        std::vector<Winner> winners;
         StageSolution& window = s.Stages[static_cast<size_t>(stage)];
         window = {};
-        for (int i = 1; i <= _horizonFrames; ++i) {
-            const std::int64_t frame = startFrame + i;
-            StageRun run = Play(stage, taps, frame);
-            ++window.Candidates;
-            if (run.won) {
-                ++window.Winning;
-                winners.push_back({frame, run});
-            }
-        }
+        std::vector<Winner> winners = TryCandidates(stage, startFrame, taps, window);
         if (winners.empty()) return false;
         // More stars first, then the earlier tap (more time left).
         std::stable_sort(winners.begin(), winners.end(),
@@ -129,22 +121,110 @@ private:
         return false;
     }
 
-    // Plays the level with `taps` and one more tap at `frame`; stops when `stage` is decided. Every
-    // play has a runtime of its own: players reused from the pools keep some of their movement
-    // state, so a play in a used runtime may differ from the same play in a new game.
-    StageRun Play(int stage, const std::vector<float>& taps, std::int64_t frame) {
-        StageRun r;
+    std::vector<Winner> TryCandidates(int stage, std::int64_t startFrame, const std::vector<float>& taps,
+                                      StageSolution& window) {
+        std::vector<Winner> winners;
+        auto note = [&](std::int64_t frame, const StageRun& run) {
+            ++window.Candidates;
+            if (!run.won) return;
+            ++window.Winning;
+            winners.push_back({frame, run});
+        };
+        if (!_options.Replay && TryForked(stage, startFrame, taps, note)) return winners;
+        window = {};
+        winners.clear();
+        for (int i = 1; i <= _horizonFrames; ++i) {
+            const std::int64_t frame = startFrame + i;
+            note(frame, Play(stage, taps, frame));
+        }
+        return winners;
+    }
+
+    // The play is deterministic for a seed, so one game is played up to the stage and forked at each
+    // candidate frame: the copy taps and plays the stage out, the original steps on without the tap.
+    // A candidate then costs its own stage instead of a new game and everything before. False when
+    // a fork failed; the caller then replays every candidate in a new game.
+    template <typename Note>
+    bool TryForked(int stage, std::int64_t startFrame, const std::vector<float>& taps, Note&& note) {
         engine::Runtime runtime(_options.Seed);
         Scenes::GameHarness harness(MakeOptions(_config, _options));
-        if (!harness.Boot() || !harness.StartLevel(_index)) return r;
+        if (!harness.Boot() || !harness.StartLevel(_index)) {
+            for (int i = 1; i <= _horizonFrames; ++i)
+                note(startFrame + i, StageRun{});
+            return true;
+        }
+        harness.PlanTaps(taps);
+        while (harness.LevelFrames() < startFrame && !harness.LevelEnded())
+            harness.Step(1);
+        std::fflush(nullptr);
+        for (int i = 1; i <= _horizonFrames; ++i) {
+            const std::int64_t frame = startFrame + i;
+            if (harness.LevelEnded()) {
+                // Lost before this tap could be made: so is every later one.
+                note(frame, StageRun{});
+            } else {
+                const std::optional<StageRun> run = PlayForked(harness, stage, frame);
+                if (!run) return false;
+                note(frame, *run);
+            }
+            harness.Step(1);
+        }
+        return true;
+    }
+
+    std::optional<StageRun> PlayForked(Scenes::GameHarness& harness, int stage, std::int64_t frame) {
+        int fds[2];
+        if (pipe(fds) != 0) return std::nullopt;
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return std::nullopt;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            harness.PlanAnotherTap(static_cast<float>(frame) * _dt);
+            const StageRun run = Follow(harness, stage);
+            const bool sent = write(fds[1], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+            _exit(sent ? 0 : 1);
+        }
+        close(fds[1]);
+        StageRun run;
+        ssize_t got = 0;
+        while (got < static_cast<ssize_t>(sizeof run)) {
+            const ssize_t n =
+                read(fds[0], reinterpret_cast<char*>(&run) + got, sizeof run - static_cast<size_t>(got));
+            if (n <= 0) break;
+            got += n;
+        }
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (got != static_cast<ssize_t>(sizeof run) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::nullopt;
+        return run;
+    }
+
+    // Plays the level with `taps` and one more tap at `frame` in a new game; stops when `stage` is
+    // decided. Players reused from the pools keep some of their movement state, so a replay must have
+    // a runtime of its own to match a new game.
+    StageRun Play(int stage, const std::vector<float>& taps, std::int64_t frame) {
+        engine::Runtime runtime(_options.Seed);
+        Scenes::GameHarness harness(MakeOptions(_config, _options));
+        if (!harness.Boot() || !harness.StartLevel(_index)) return {};
         std::vector<float> all = taps;
         all.push_back(static_cast<float>(frame) * _dt);
         harness.PlanTaps(std::move(all));
+        return Follow(harness, stage);
+    }
+
+    // Steps until `stage` is won or the level is lost.
+    StageRun Follow(Scenes::GameHarness& harness, int stage) const {
+        StageRun r;
         const bool shot = stage + 1 == _stages;
         const auto maxFrames = static_cast<std::int64_t>(_maxSeconds / _dt);
         size_t seen = 0;
-        while (harness.LevelFrames() < maxFrames) {
-            harness.Step(1);
+        for (;;) {
             const auto& events = harness.Events();
             for (; seen < events.size(); ++seen) {
                 const Scenes::HarnessEvent& e = events[seen];
@@ -162,11 +242,10 @@ private:
                 if (e.Type == Kind::HealthEnded || e.Type == Kind::LevelTimeEnded ||
                     e.Type == Kind::LevelCompleted)
                     return r;
-                // An earlier stage that no longer wins with these taps (it should not happen: the
-                // run replays the taps that won it) counts as a loss.
             }
+            if (harness.LevelFrames() >= maxFrames) return r;
+            harness.Step(1);
         }
-        return r;
     }
 
     SolveOptions _options;

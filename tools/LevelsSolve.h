@@ -18,8 +18,9 @@ namespace Tools {
 struct SolveOptions {
     float Horizon = 3.0f;  // seconds of tap moments tried per stage
     std::uint64_t Seed = 1;
-    int Jobs = 0;       // worker processes; 0: one per core
-    int OnlyLevel = 0;  // 1-based; 0: every level
+    int Jobs = 0;         // worker processes; 0: one per core
+    int OnlyLevel = 0;    // 1-based; 0: every level
+    bool Replay = false;  // every candidate in a new game instead of a forked one (slow; for checking)
 };
 
 struct StageSolution {

@@ -1,9 +1,9 @@
 #pragma once
 // A small multicast callback list for engine-level notifications (focus, pause, back key).
 // Handlers added during a call are first called at the next one; removed ones are skipped.
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
@@ -27,8 +27,9 @@ public:
         size_t n = _handlers.size();
         for (size_t i = 0; i < n; ++i) {
             if (_handlers[i].id == 0) continue;
-            auto h = _handlers[i].fn;  // a copy: the handler may remove itself
-            h(args...);
+            // Called in place: a removed handler is only marked until the outermost call ends, and
+            // the deque keeps it where it is while handlers are added.
+            _handlers[i].fn(args...);
         }
         if (--_depth == 0) Compact();
     }
@@ -52,7 +53,7 @@ private:
     void Compact() {
         std::erase_if(_handlers, [](const Entry& e) { return e.id == 0; });
     }
-    std::vector<Entry> _handlers;
+    std::deque<Entry> _handlers;
     int _nextId = 0;
     int _depth = 0;
 };

@@ -84,11 +84,17 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             }
         }
     }
-    // Copy: callbacks may re-parent children.
-    std::vector<Transform*> children = _transform->_children;
-    for (Transform* ch : children) {
+    // A copy, as callbacks may re-parent children: kept on a stack that the nested walks share, so a
+    // switch in play does not allocate.
+    std::vector<Transform*>& walk = Runtime::Current()._activationWalk;
+    const size_t begin = walk.size();
+    walk.insert(walk.end(), _transform->_children.begin(), _transform->_children.end());
+    const size_t end = walk.size();
+    for (size_t i = begin; i < end; ++i) {
+        Transform* ch = walk[i];
         if (ch->_parent == _transform) ch->gameObject()->UpdateActiveInHierarchy(_activeInHierarchy);
     }
+    walk.resize(begin);
 }
 
 void GameObject::MoveToScene(Scene* scene) {

@@ -19,6 +19,7 @@ namespace engine {
 class GameObject;
 class Component;
 class Object;
+class Transform;
 class Template;
 
 // The frame, in order. Hooks of the Fixed* phases run once per fixed step.
@@ -172,6 +173,8 @@ private:
 
     int _buildDepth = 0;
     std::vector<GameObject*> _buildQueue;
+    // Children being walked by activation changes, as a stack shared by the nested walks.
+    std::vector<Transform*> _activationWalk;
 
     std::vector<std::unique_ptr<Object>> _pendingFree;
     size_t _liveObjects = 0;

@@ -28,7 +28,8 @@ struct BodyProxy;
 
 struct ColliderProxy {
     Collider* collider = nullptr;
-    uint32_t id = 0;  // unique per registration: keys the overlap record
+    const Collider* lastCollider = nullptr;  // while spare: whose it was (compared, never used)
+    uint32_t id = 0;                         // unique per registration: keys the overlap record
     size_t slot = 0;
 
     // What `shape` was built from.

@@ -178,6 +178,41 @@ struct PhysicsWorld::Impl {
         queryDispatcher.setNearCallback(&QueryNearCallback);
     }
 
+    // Proxies of colliders that left the world, kept for the next registration: pooled objects
+    // switch their colliders on and off all through play, and the same collider finds its old
+    // proxy with its shape still built.
+    static constexpr size_t kMaxSpares = 256;
+    std::vector<std::unique_ptr<ColliderProxy>> spares;
+
+    void KeepSpare(std::unique_ptr<ColliderProxy> p) {
+        if (spares.size() >= kMaxSpares) return;  // freed here
+        p->lastCollider = p->collider;
+        p->collider = nullptr;
+        p->body = nullptr;
+        p->filteredBody = nullptr;
+        p->filteredTrigger = false;
+        p->hasPrev = false;
+        p->changed = true;
+        p->transformVersion = ~0u;
+        p->shapeVersion = ~0u;
+        spares.push_back(std::move(p));
+    }
+
+    std::unique_ptr<ColliderProxy> TakeSpare(const Collider* c) {
+        if (spares.empty()) {
+            auto p = std::make_unique<ColliderProxy>();
+            p->query = std::make_unique<btCollisionObject>();
+            return p;
+        }
+        size_t pick = spares.size() - 1;
+        for (size_t i = 0; i < spares.size(); ++i)
+            if (spares[i]->lastCollider == c) pick = i;
+        std::unique_ptr<ColliderProxy> p = std::move(spares[pick]);
+        spares[pick] = std::move(spares.back());
+        spares.pop_back();
+        return p;
+    }
+
     // Shapes ------------------------------------------------------------------------------------
 
     void DetachShape(ColliderProxy& p) {
@@ -760,11 +795,10 @@ size_t PhysicsWorld::overlapCount() const {
 
 void PhysicsWorld::Register(Collider* c) {
     Impl& w = *_impl;
-    auto p = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> p = w.TakeSpare(c);
     p->collider = c;
     p->id = w.nextId++;
     p->slot = w.colliders.size();
-    p->query = std::make_unique<btCollisionObject>();
     p->query->setUserPointer(p.get());
     c->_proxy = p.get();
     c->_world = this;
@@ -781,10 +815,12 @@ void PhysicsWorld::Unregister(Collider* c) {
     w.ForgetPairs(p->id);
     const size_t slot = p->slot;
     if (slot + 1 != w.colliders.size()) {
-        w.colliders[slot] = std::move(w.colliders.back());
+        std::swap(w.colliders[slot], w.colliders.back());
         w.colliders[slot]->slot = slot;
     }
-    w.colliders.pop_back();  // frees the proxy
+    std::unique_ptr<ColliderProxy> spare = std::move(w.colliders.back());
+    w.colliders.pop_back();
+    w.KeepSpare(std::move(spare));
     c->_proxy = nullptr;
     c->_world = nullptr;
     w.dirty = true;

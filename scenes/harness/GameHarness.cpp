@@ -323,6 +323,11 @@ void GameHarness::PlanTaps(std::vector<float> taps) {
                                    _plannedTaps.begin());
 }
 
+void GameHarness::PlanAnotherTap(float tap) {
+    const auto from = _plannedTaps.begin() + static_cast<std::ptrdiff_t>(_nextTap);
+    _plannedTaps.insert(std::upper_bound(from, _plannedTaps.end(), tap), tap);
+}
+
 void GameHarness::DeliverPlannedTaps() {
     // A tap goes to the frame whose start is nearest to its moment.
     const float now = LevelElapsed() + _options.FixedStep * 0.5f;

@@ -106,6 +106,9 @@ public:
     // (frame k starts at k * FixedStep). Moments already past are dropped. A continue keeps counting
     // from the level start.
     void PlanTaps(std::vector<float> taps);
+    // Adds one moment to the planned taps without touching those already delivered, so that a play
+    // that forks here goes on exactly as if the tap had been planned from the start.
+    void PlanAnotherTap(float tap);
 
     // Plays a whole level with planned taps and returns what happened.
     LevelOutcome PlayLevel(int levelIndex, const std::vector<float>& taps, float maxSeconds = 0.0f);

@@ -42,3 +42,23 @@ TEST(LevelSolver, ALevelWithoutAReachableReceiverCannotBeWon) {
     EXPECT_EQ(s.Stages[0].Winning, 0);
     EXPECT_EQ(Tools::SolveLevel(config, 3, options).Error, "no such level");
 }
+
+TEST(LevelSolver, ForkedCandidatesMatchReplaysInNewGames) {
+    // A level with a defender, so that a stage can be lost to an interception as well as to a miss.
+    const int level = flow::FirstLevelWithDefender();
+    Tools::SolveOptions forked;
+    forked.Horizon = 1.0f;
+    Tools::SolveOptions replayed = forked;
+    replayed.Replay = true;
+    const Tools::LevelSolution a = Tools::SolveLevel(flow::Shipped(), level, forked);
+    const Tools::LevelSolution b = Tools::SolveLevel(flow::Shipped(), level, replayed);
+    ASSERT_EQ(a.Stages.size(), b.Stages.size());
+    for (size_t i = 0; i < a.Stages.size(); ++i) {
+        EXPECT_EQ(a.Stages[i].Candidates, b.Stages[i].Candidates) << "stage " << i;
+        EXPECT_EQ(a.Stages[i].Winning, b.Stages[i].Winning) << "stage " << i;
+    }
+    EXPECT_EQ(a.Winnable, b.Winnable);
+    EXPECT_EQ(a.Taps, b.Taps);
+    EXPECT_EQ(a.Stars, b.Stars);
+    EXPECT_EQ(a.Score, b.Score);
+}
