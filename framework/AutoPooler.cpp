@@ -48,6 +48,11 @@ void AutoPooler::SweepStep() {
 void AutoPooler::CheckAndReturn() {
     try {
         // Collect first: Decommission returns the element, which changes the set being walked.
+        // Room for every element, so that a sweep that returns more than any before does not grow it.
+        size_t all = 0;
+        for (GenericPool* pool : Pools())
+            all += pool->InUseElements.size() + static_cast<size_t>(pool->AvailableElementsCount());
+        _cache.reserve(all);
         for (GenericPool* pool : Pools()) {
             for (IGenericPoolElement* e : pool->InUseElements)
                 if (e->IsAvailable()) _cache.push_back(e);

@@ -21,6 +21,7 @@ void Footballer::SetBallPlace(BallControl::BallPlace* ballPlace) {
 }
 
 void Footballer::Awake() {
+    _path.reserve(8);  // a defender's walk, copied in when a stage starts
     if (!_ballPlace) _ballPlace = GetComponentInChildren<BallControl::BallPlace>(true);
 }
 

@@ -148,7 +148,7 @@ private:
     bool TryForked(int stage, std::int64_t startFrame, const std::vector<float>& taps, Note&& note) {
         engine::Runtime runtime(_options.Seed);
         Scenes::GameHarness harness(MakeOptions(_config, _options));
-        if (!harness.Boot() || !harness.StartLevel(_index)) {
+        if (!Begin(harness)) {
             for (int i = 1; i <= _horizonFrames; ++i)
                 note(startFrame + i, StageRun{});
             return true;
@@ -211,11 +211,18 @@ private:
     StageRun Play(int stage, const std::vector<float>& taps, std::int64_t frame) {
         engine::Runtime runtime(_options.Seed);
         Scenes::GameHarness harness(MakeOptions(_config, _options));
-        if (!harness.Boot() || !harness.StartLevel(_index)) return {};
+        if (!Begin(harness)) return {};
         std::vector<float> all = taps;
         all.push_back(static_cast<float>(frame) * _dt);
         harness.PlanTaps(std::move(all));
         return Follow(harness, stage);
+    }
+
+    // Boots the game and starts the level, after the warm-up play when there is one.
+    bool Begin(Scenes::GameHarness& harness) const {
+        if (!harness.Boot()) return false;
+        if (!_options.WarmupTaps.empty()) harness.PlayLevel(_index, _options.WarmupTaps);
+        return harness.StartLevel(_index);
     }
 
     // Steps until `stage` is won or the level is lost.

@@ -18,8 +18,11 @@ namespace Tools {
 struct SolveOptions {
     float Horizon = 3.0f;  // seconds of tap moments tried per stage
     std::uint64_t Seed = 1;
-    int Jobs = 0;         // worker processes; 0: one per core
-    int OnlyLevel = 0;    // 1-based; 0: every level
+    int Jobs = 0;       // worker processes; 0: one per core
+    int OnlyLevel = 0;  // 1-based; 0: every level
+    // Played once in each game before the level is started for real, as a player who retries a
+    // level they just played: pools and the runtime then hold what that play left.
+    std::vector<float> WarmupTaps;
     bool Replay = false;  // every candidate in a new game instead of a forked one (slow; for checking)
 };
 

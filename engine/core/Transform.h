@@ -15,6 +15,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const { return _children[static_cast<size_t>(index)]; }
+    // Room for `n` children, so that objects coming back under this one do not grow its list.
+    void ReserveChildren(size_t n) { _children.reserve(n); }
     const std::vector<Transform*>& children() const { return _children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BulletMemory.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -265,6 +267,17 @@ struct PhysicsWorld::Impl {
         dirty = true;
     }
 
+    // A sphere that only changed size (a star or the ball scaling up) keeps its shape and its place
+    // in the worlds: rebuilding would take it out and put it back every frame of the change. Other
+    // kinds carry a margin tied to their size, so they are rebuilt.
+    bool ResizeInPlace(ColliderProxy& p, ColliderShapeKind kind, Vector3 extents) {
+        if (!p.shape || kind != ColliderShapeKind::Sphere || p.builtKind != kind || p.inCompound)
+            return false;
+        static_cast<btSphereShape*>(p.shape.get())->setUnscaledRadius(extents.x);
+        p.builtExtents = extents;
+        return true;
+    }
+
     // Reads the collider's transform and shape when either changed. Rebuilding a shape marks the
     // world dirty; Resolve puts it back where it belongs.
     void SyncCollider(ColliderProxy& p) {
@@ -281,7 +294,7 @@ struct PhysicsWorld::Impl {
                   std::max(g.extents.z, kMinExtent)};
         if (!p.shape || g.kind != p.builtKind || g.direction != p.builtDirection ||
             !Near(e, p.builtExtents)) {
-            BuildShape(p, g);
+            if (!ResizeInPlace(p, g.kind, e)) BuildShape(p, g);
             p.changed = true;
         }
         p.query->setWorldTransform(p.pose);
@@ -658,6 +671,8 @@ struct PhysicsWorld::Impl {
 // PhysicsWorld ---------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
+    // Installed before main already; the call keeps the memory's unit in every program with a world.
+    physics_detail::InstallBulletMemory();
     gContactAddedCallback = &ContactAdded;
     _impl->dynamics.setGravity(ToBt(_gravity));
     Runtime& rt = Runtime::Current();

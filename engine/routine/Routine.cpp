@@ -1,7 +1,9 @@
 #include "engine/routine/Routine.h"
 
 #include <exception>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +12,54 @@
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
+
+namespace {
+
+// Frames up to kLargest bytes, in classes kGranule apart. The lists belong to the thread, as a
+// routine lives on the thread that runs it. They are never emptied: a runtime torn down during
+// exit may still free frames into them, and what they hold is at most the busiest moment's frames.
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kLargest = 4096;
+constexpr std::size_t kClasses = kLargest / kGranule;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+thread_local FreeFrame* t_frameLists[kClasses] = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleFrames = false;  // so that a frame used after its end is still caught
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
+
+}  // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+    if (!kRecycleFrames || size == 0 || size > kLargest) return ::operator new(size);
+    const std::size_t c = ClassOf(size);
+    FreeFrame*& head = t_frameLists[c];
+    if (FreeFrame* f = head) {
+        head = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kGranule);
+}
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (!kRecycleFrames || size == 0 || size > kLargest) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame*& head = t_frameLists[ClassOf(size)];
+    head = new (frame) FreeFrame{head};
+}
 
 std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
     std::coroutine_handle<RoutinePromise> h) noexcept {

@@ -9,6 +9,7 @@
 // waiting). Stopping a routine destroys its frame and those of the routines it awaits, without
 // resuming them.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -53,6 +54,11 @@ void LogRoutineError(const std::exception_ptr& error, const Component* owner);
 }  // namespace routine_detail
 
 struct RoutinePromise {
+    // Frames come from size-class free lists: routines start and end all through play, and a
+    // frame freed by one is taken by the next of its size without touching the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() noexcept;
     std::suspend_never initial_suspend() noexcept { return {}; }
 

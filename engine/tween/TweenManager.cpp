@@ -123,6 +123,11 @@ bool TweenManager::BoundAlive(const TweenCore& t) {
     return (!t.p.hasTarget || t.target.get()) && (!t.p.usesTransform || t.transform.get());
 }
 
+namespace {
+constexpr size_t kReservedPathPoints = 8;
+constexpr int kReservedPathResolution = 10;
+}  // namespace
+
 TweenCore* TweenManager::Create(Kind kind) {
     uint32_t index;
     if (!_free.empty()) {
@@ -131,6 +136,9 @@ TweenCore* TweenManager::Create(Kind kind) {
     } else {
         index = static_cast<uint32_t>(_pool.size());
         _pool.push_back(std::make_unique<TweenCore>());
+        // Walks of a handful of points are the common case: their storage comes with the tween.
+        _pool.back()->waypoints.reserve(kReservedPathPoints);
+        _pool.back()->path.Reserve(kReservedPathPoints, kReservedPathResolution);
         _free.reserve(_pool.capacity());
         _dead.reserve(_pool.capacity());
         _active.reserve(_pool.capacity());

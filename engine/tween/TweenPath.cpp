@@ -19,6 +19,13 @@ void TweenPath::Clear() {
     _length = 0.0f;
 }
 
+void TweenPath::Reserve(size_t points, int resolution) {
+    const size_t segments = points > 0 ? points - 1 : 0;
+    _points.reserve(points);
+    _coeffs.reserve(segments * 4);
+    _cumulative.reserve(segments * static_cast<size_t>(std::max(1, resolution)) + 1);
+}
+
 void TweenPath::Build(std::span<const Vector3> points, PathType type, int resolution) {
     Clear();
     _type = type;

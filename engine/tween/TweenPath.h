@@ -17,6 +17,9 @@ class TweenPath {
 public:
     void Build(std::span<const Vector3> points, PathType type, int resolution = 10);
     void Clear();
+    // Room for paths of up to `points` points at `resolution` pieces a segment, so that building one
+    // in play does not allocate.
+    void Reserve(size_t points, int resolution);
 
     float Length() const { return _length; }
     int PointCount() const { return static_cast<int>(_points.size()); }

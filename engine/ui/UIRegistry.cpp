@@ -13,13 +13,17 @@ UIRegistry& UIRegistry::Get() {
     return Runtime::Current().State<UIRegistry>();
 }
 
+namespace {
+constexpr size_t kReservedDepth = 16;  // hierarchy depth of a canvas, most of the time
+}  // namespace
+
 void UIRegistry::SortedRootCanvases(std::vector<Canvas*>& out) {
     out.clear();
     size_t n = 0;
     Scene* keepAlive = SceneManager::DontDestroyOnLoadScene();
     for (Canvas* c : canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        if (_scratch.size() <= n) _scratch.emplace_back();
+        if (_scratch.size() <= n) _scratch.emplace_back().path.reserve(kReservedDepth);
         Entry& e = _scratch[n++];
         e.canvas = c;
         e.sortingOrder = c->sortingOrder();

@@ -1,7 +1,6 @@
-// A warm world steps without touching the heap: counted through both allocators, ours and Bullet's.
+// A warm world steps without touching the heap: counted through operator new and through the
+// physics library's own free lists.
 #include <gtest/gtest.h>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -22,12 +22,6 @@ std::atomic<long> g_allocations{0};
 void* Counted(size_t n) {
     if (g_counting) ++g_allocations;
     return std::malloc(n ? n : 1);
-}
-void* BulletAlloc(size_t n) {
-    return Counted(n);
-}
-void BulletFree(void* p) {
-    std::free(p);
 }
 }  // namespace
 
@@ -58,7 +52,6 @@ void operator delete[](void* p, size_t) noexcept {
 using namespace engine;
 
 TEST(PhysicsAllocation, WarmStepAllocatesNothing) {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
     constexpr float dt = 1.0f / 60.0f;
     Time::SetFixedDeltaTime(dt);
     auto* ground = GameObject::Create("ground");
@@ -90,6 +83,8 @@ TEST(PhysicsAllocation, WarmStepAllocatesNothing) {
         for (int f = 0; f < 60; ++f) {
             float z = -3.0f + 0.25f * static_cast<float>(f);
             ball->transform()->SetPosition({0, 1, f % 2 == 0 ? z : 12.0f - z});
+            // A trigger that grows and shrinks, as a star does when it shows.
+            s->SetRadius(0.3f + 0.02f * static_cast<float>(f % 10));
             for (Rigidbody* rb : crates)
                 rb->AddForce({f < 30 ? 2.0f : -2.0f, 0, 0});
             g_counting = count;
@@ -100,6 +95,8 @@ TEST(PhysicsAllocation, WarmStepAllocatesNothing) {
     lap(false);
     lap(false);
     g_allocations = 0;
+    const size_t bulletBefore = physics_detail::BulletHeapAllocations();
     lap(true);
     EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(physics_detail::BulletHeapAllocations() - bulletBefore, 0u);
 }
