@@ -40,6 +40,20 @@ GenericPool* GenericPooler::FindPool(int poolHashRef) const {
     return it == HashReference.end() ? nullptr : it->second;
 }
 
+void GenericPooler::Prewarm(const engine::Template* source, int count) {
+    if (!source) return;
+    GenericPool* pool = FindPool(source);
+    if (!pool) pool = InstantiatePool(source);
+    std::vector<IGenericPoolElement*> made;
+    while (static_cast<int>(pool->InUseElements.size()) + pool->AvailableElementsCount() < count) {
+        IGenericPoolElement* e = CreateCopy<IGenericPoolElement>(*pool);
+        if (!e) break;
+        made.push_back(e);
+    }
+    for (IGenericPoolElement* e : made)
+        e->Decommission();
+}
+
 void GenericPooler::ReturnToPool(IGenericPoolElement* element, int poolHashRef) {
     if (!element) return;
     GenericPool* pool = FindPool(poolHashRef);

@@ -79,6 +79,10 @@ public:
         return e;
     }
 
+    // Makes copies of a template until its pool holds `count` elements, each returned to the pool at
+    // once: effects that a level may fire several at a time are made while it loads, not in play.
+    void Prewarm(const engine::Template* source, int count);
+
     // Creates the pool of a template, with its holder object under this pooler.
     GenericPool* InstantiatePool(const engine::Template* source);
     template <class T>

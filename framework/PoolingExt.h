@@ -43,6 +43,11 @@ public:
         return p->InstantiateFromPool<T>(source, std::forward<Args>(args)...);
     }
 
+    // Fills the auto pool of `source` up to `count` elements (see GenericPooler::Prewarm).
+    static void PrewarmAuto(const engine::Template* source, int count) {
+        if (Pooling::AutoPooler* p = AutoPooler()) p->Prewarm(source, count);
+    }
+
     static void ReturnToPool(IGenericPoolElement* element);
     static void ReturnToAutoPool(IGenericPoolElement* element);
     static void RemoveFromPool(IGenericPoolElement* element);

@@ -27,6 +27,11 @@ void GoalEffect::Launch(engine::Vector3 cameraPos) {
     }
 }
 
+void GoalEffect::Start() {
+    // Every burst of a goal is in the pool before the first goal.
+    Pooling::PoolingExt::PrewarmAuto(_effect, _effectsAmount);
+}
+
 void GoalEffect::Unregister() {
     if (!_registered) return;
     _registered = false;

@@ -20,6 +20,7 @@ public:
     bool IsRunning() const { return _registered; }
     int EffectsLeft() const { return _effectsLeft; }
 
+    void Start() override;
     void OnSystemUpdate(float deltaTime) override;
     void OnDisable() override;
     void OnDestroy() override;

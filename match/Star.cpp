@@ -53,6 +53,8 @@ engine::Color Star::CurrentColor() const {
 }
 
 void Star::Init(const Configs::TransformInfo& transformInfo, const Stars::StarInfo& starInfo) {
+    // Bursts of stars collected close together are made with the level, not in play.
+    if (_collectEffect) Pooling::PoolingExt::PrewarmAuto(_collectEffect, kCollectBurstsAtOnce);
     if (!_renderMat) {
         if (auto* r = _renderer.get(); r && r->sharedMaterial()) {
             _renderMat = r->material();

@@ -34,6 +34,9 @@ void FinishGenerator::Awake() {
             for (const auto& model : items->listModels())
                 if (auto* child = model ? model->GetComponent<FinishChildModel>() : nullptr)
                     child->RecordStartPos();
+    // The coins first fly at a win: their storage is made with the scene, not then.
+    if (engine::GameObject* coin = _particleCoin.get())
+        if (engine::ParticleSystem* ps = BurstOf(coin)) ps->ReserveParticles();
     SetStartModels();
     Data::Hub::SetModelsPosition().Subscribe([this] { SetModelsPosition(); }).AddTo(this);
     Data::Hub::Win().Subscribe([this] { OnWin(); }).AddTo(this);

@@ -21,6 +21,11 @@ Runtime::Runtime(uint64_t seed) : random(seed) {
     _previous = s_current;
     s_current = this;
     scenes = std::make_unique<SceneState>();
+    // Pooled objects switched on in play queue their first Start here: room for a busy frame.
+    _pendingStart.reserve(256);
+    _startBatch.reserve(256);
+    for (auto& list : _callbackLists)
+        list.reserve(1024);
 }
 
 Runtime::~Runtime() {
@@ -171,7 +176,12 @@ void Runtime::Run(int frames, float dt) {
 
 void Runtime::RunStarts() {
     if (_pendingStart.empty()) return;
-    std::vector<Component*> batch;
+    // The batch is walked from storage kept between frames, so that starting components does not
+    // allocate; a Start that starts others (nested) walks a batch of its own.
+    std::vector<Component*> nested;
+    std::vector<Component*>& batch = _startingBatch ? nested : _startBatch;
+    const bool outer = !_startingBatch;
+    _startingBatch = true;
     batch.swap(_pendingStart);
     for (Component* c : batch) {
         c->_startQueued = false;
@@ -179,6 +189,8 @@ void Runtime::RunStarts() {
         c->_started = true;
         c->Start();
     }
+    batch.clear();
+    if (outer) _startingBatch = false;
 }
 
 void Runtime::RunComponentCallbacks(int kind) {

@@ -170,6 +170,8 @@ private:
     std::vector<Component*> _callbackLists[3];
     bool _walking[3] = {false, false, false};
     std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;
+    bool _startingBatch = false;
 
     int _buildDepth = 0;
     std::vector<GameObject*> _buildQueue;

@@ -29,6 +29,8 @@ uint32_t Scramble(uint32_t x) {
 void ParticleSystem::Awake() {
     auto& seeds = Runtime::Current().State<ParticleSeeds>();
     _rng = Scramble(seeds.next++);
+    // Made when its object first switches on, which for a pooled effect is when the level loads.
+    ReserveParticles();
 }
 
 float ParticleSystem::Random01() {
@@ -101,6 +103,11 @@ void ParticleSystem::SetSimulationSpace(SimulationSpace space) {
 
 Matrix4x4 ParticleSystem::simulationToWorld() const {
     return _space == SimulationSpace::World ? Matrix4x4::identity() : transform()->localToWorldMatrix();
+}
+
+void ParticleSystem::ReserveParticles() {
+    const auto cap = static_cast<size_t>(std::max(0, main.maxParticles));
+    if (_particles.capacity() < cap) _particles.reserve(cap);
 }
 
 void ParticleSystem::Emit(int count) {

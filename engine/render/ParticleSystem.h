@@ -107,6 +107,8 @@ public:
     void Clear();
     // Emits `count` particles now, playing or not.
     void Emit(int count);
+    // Storage for maxParticles now, for a system whose first emission comes in play.
+    void ReserveParticles();
     // True from Play() until emission has ended and every particle has died.
     bool IsAlive() const;
     bool emissionEnabled() const { return _emissionEnabled; }

@@ -18,6 +18,11 @@ class LineRenderer;
 
 struct RenderRegistry {
     static RenderRegistry& Get();
+    // Room for what a level switches on and off, so that an effect starting in play does not grow a list.
+    RenderRegistry() {
+        particleSystems.reserve(64);
+        trails.reserve(16);
+    }
 
     std::vector<Renderer*> renderers;
     std::vector<Camera*> cameras;

@@ -21,7 +21,9 @@ bool ContainsInclusive(Rect r, float x, float y) {
 constexpr size_t kMaxIdlePointers = 16;
 }  // namespace
 
-EventSystem::EventSystem() = default;
+EventSystem::EventSystem() {
+    _canvases.reserve(32);
+}
 
 EventSystem::~EventSystem() {
     if (_focusHandler && Runtime::CurrentOrNull()) Application::FocusChanged().Remove(_focusHandler);

@@ -17,6 +17,13 @@ namespace {
 constexpr size_t kReservedDepth = 16;  // hierarchy depth of a canvas, most of the time
 }  // namespace
 
+UIRegistry::UIRegistry() {
+    // Entries for the canvases of a busy level, ring labels included, made before play needs them.
+    _scratch.resize(32);
+    for (Entry& e : _scratch)
+        e.path.reserve(kReservedDepth);
+}
+
 void UIRegistry::SortedRootCanvases(std::vector<Canvas*>& out) {
     out.clear();
     size_t n = 0;

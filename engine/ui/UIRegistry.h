@@ -12,6 +12,7 @@ class Canvas;
 
 struct UIRegistry {
     static UIRegistry& Get();
+    UIRegistry();
 
     std::vector<Canvas*> canvases;  // enabled, in enable order
     uint32_t rectTransformEpoch = 0;
