@@ -190,6 +190,24 @@ TEST_F(PoolingTest, AnElementFromAnotherPoolerIsIgnoredOnReturn) {
     pooler->ReturnToPool(nullptr, mine->PoolRef());
 }
 
+TEST_F(PoolingTest, PrewarmFillsThePoolUpToTheCountAndHandsThoseOutFirst) {
+    Pooled* inUse = PoolingExt::Pool<Pooled>(&thing);
+    ASSERT_NE(inUse, nullptr);
+    pooler->Prewarm(&thing, 3);
+    GenericPool& pool = PoolOf(thing);
+    EXPECT_EQ(pool.InUseElements.size(), 1u);  // the one in use counts towards the three
+    EXPECT_EQ(pool.AvailableElementsCount(), 2);
+    pooler->Prewarm(&thing, 2);  // already there: nothing more
+    EXPECT_EQ(pool.AvailableElementsCount(), 2);
+    std::set<Pooled*> handed;
+    for (int i = 0; i < 2; ++i)
+        handed.insert(PoolingExt::Pool<Pooled>(&thing));
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_FALSE(handed.count(inUse));
+    EXPECT_EQ(pool.InUseElements.size(), 3u);
+    pooler->Prewarm(nullptr, 5);  // no template: nothing, and no crash
+}
+
 TEST_F(PoolingTest, ForceDecommissionAllReturnsEveryElementInUseOnce) {
     std::vector<Pooled*> all;
     for (int i = 0; i < 4; ++i)
