@@ -267,6 +267,19 @@ struct PhysicsWorld::Impl {
         dirty = true;
     }
 
+    // The radius of the largest ball inside the built shape.
+    static btScalar InnerRadius(const ColliderProxy& p) {
+        const Vector3 e = p.builtExtents;
+        switch (p.builtKind) {
+            case ColliderShapeKind::Sphere:
+            case ColliderShapeKind::Capsule:
+                return e.x;
+            case ColliderShapeKind::Box:
+                return std::min(e.x, std::min(e.y, e.z));
+        }
+        return 0.0f;
+    }
+
     // A sphere that only changed size (a star or the ball scaling up) keeps its shape and its place
     // in the worlds: rebuilding would take it out and put it back every frame of the change. Other
     // kinds carry a margin tied to their size, so they are rebuilt.
@@ -593,7 +606,11 @@ struct PhysicsWorld::Impl {
             for (auto& up : colliders) {
                 ColliderProxy& p = *up;
                 if (!p.hasPrev || !p.inQuery || (p.body && p.body->teleported)) continue;
-                if ((p.pose.getOrigin() - p.prevPose.getOrigin()).length2() <= kMovedSqr) continue;
+                // A shape that moved less than its own inner radius overlaps, at the end of the step,
+                // anything it crossed: only faster ones need the sweep.
+                const btScalar moved = (p.pose.getOrigin() - p.prevPose.getOrigin()).length2();
+                const btScalar inner = InnerRadius(p);
+                if (moved <= kMovedSqr || moved < inner * inner) continue;
                 hits.clear();
                 SweepCallback cb(&p, &hits);
                 query.convexSweepTest(p.shape.get(), p.prevPose, p.pose, cb, 0.0f);
