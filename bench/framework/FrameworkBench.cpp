@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "bench/framework/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
@@ -16,6 +15,7 @@
 #include "framework/Signal.h"
 #include "framework/UpdatableComponent.h"
 #include "framework/UpdateManager.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 

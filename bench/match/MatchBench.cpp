@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/match/AllocationCounter.h"
 #include "content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "scenes/harness/GameHarness.h"
+#include "tests/support/alloc/AllocationCounter.h"
 #include "tools/LevelsSolve.h"
 
 namespace {
@@ -114,13 +114,13 @@ void BM_MatchFrame(benchmark::State& state) {
         state.ResumeTiming();
         const auto maxFrames = static_cast<std::int64_t>(60.0f / harness->FixedStep());
         while (!harness->LevelEnded() && harness->LevelFrames() < maxFrames) {
-            MatchBench::TraceAllocations(harness->LevelFrames() >= kSettleFrames);
-            const std::size_t before = MatchBench::Allocations();
+            AllocationCounter::Trace(harness->LevelFrames() >= kSettleFrames);
+            const std::size_t before = AllocationCounter::Count();
             const auto t0 = Clock::now();
             harness->Step(1);
             const auto t1 = Clock::now();
-            MatchBench::TraceAllocations(false);
-            const std::size_t made = MatchBench::Allocations() - before;
+            AllocationCounter::Trace(false);
+            const std::size_t made = AllocationCounter::Count() - before;
             frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             if (harness->LevelFrames() <= kSettleFrames) {
                 settleAllocations += made;

@@ -2,40 +2,10 @@
 // read into one, and read and mapped back to the record as the profile store does.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "tests/engine/nrbf/Fixtures.h"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-// Every heap allocation of the process passes here, so the loops can report how many they make.
-// GCC sees the replaced operators pair malloc with free as a mismatch; they are the pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -44,15 +14,16 @@ using namespace nrbftest;
 
 void Report(benchmark::State& state, size_t fileBytes, size_t allocationsBefore) {
     state.counters["file_bytes"] = static_cast<double>(fileBytes);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - allocationsBefore),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes));
 }
 
 void WriteFreshProfile(benchmark::State& state) {
     const Graph graph = ToGraph(FreshProfile());
     size_t bytes = 0;
-    const size_t before = g_allocations;
+    const size_t before = AllocationCounter::Count();
     for (auto _ : state) {
         WriteResult w = Write(graph);
         bytes = w.Bytes.size();
@@ -65,7 +36,7 @@ BENCHMARK(WriteFreshProfile);
 void BuildAndWriteFreshProfile(benchmark::State& state) {
     const Profile profile = FreshProfile();
     size_t bytes = 0;
-    const size_t before = g_allocations;
+    const size_t before = AllocationCounter::Count();
     for (auto _ : state) {
         WriteResult w = Write(ToGraph(profile));
         bytes = w.Bytes.size();
@@ -77,7 +48,7 @@ BENCHMARK(BuildAndWriteFreshProfile);
 
 void ReadFreshProfile(benchmark::State& state) {
     const std::vector<uint8_t> bytes = Write(ToGraph(FreshProfile())).Bytes;
-    const size_t before = g_allocations;
+    const size_t before = AllocationCounter::Count();
     for (auto _ : state) {
         ReadResult r = Read(bytes);
         if (!r) state.SkipWithError(r.Error.c_str());
@@ -89,7 +60,7 @@ BENCHMARK(ReadFreshProfile);
 
 void ReadAndMapFreshProfile(benchmark::State& state) {
     const std::vector<uint8_t> bytes = Write(ToGraph(FreshProfile())).Bytes;
-    const size_t before = g_allocations;
+    const size_t before = AllocationCounter::Count();
     for (auto _ : state) {
         std::string error;
         ReadResult r = Read(bytes);

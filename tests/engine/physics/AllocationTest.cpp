@@ -1,53 +1,14 @@
-// A warm world steps without touching the heap: counted through operator new and through the
-// physics library's own free lists.
+// A warm world steps without touching the heap.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Counted(size_t n) {
-    if (g_counting) ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-// The replacements below pair malloc with free by design; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc/AllocationCounter.h"
 
 using namespace engine;
 
@@ -78,6 +39,7 @@ TEST(PhysicsAllocation, WarmStepAllocatesNothing) {
     s->SetIsTrigger(true);
 
     PhysicsWorld& world = PhysicsWorld::Get();
+    size_t made = 0;
     // The ball flies back and forth through the gates while the crates are pushed about.
     auto lap = [&](bool count) {
         for (int f = 0; f < 60; ++f) {
@@ -87,16 +49,13 @@ TEST(PhysicsAllocation, WarmStepAllocatesNothing) {
             s->SetRadius(0.3f + 0.02f * static_cast<float>(f % 10));
             for (Rigidbody* rb : crates)
                 rb->AddForce({f < 30 ? 2.0f : -2.0f, 0, 0});
-            g_counting = count;
+            const AllocationCounter::Scope step;
             world.Step(dt);
-            g_counting = false;
+            if (count) made += step.Made();
         }
     };
     lap(false);
     lap(false);
-    g_allocations = 0;
-    const size_t bulletBefore = physics_detail::BulletHeapAllocations();
     lap(true);
-    EXPECT_EQ(g_allocations.load(), 0);
-    EXPECT_EQ(physics_detail::BulletHeapAllocations() - bulletBefore, 0u);
+    EXPECT_EQ(made, 0u);  // operator new and the physics library's heap blocks
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/routine/MainThreadDispatcher.h"
 #include "engine/routine/Routines.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 using namespace engine;
 
@@ -602,9 +602,9 @@ TEST(RoutineTest, RunningFramesAllocateNothing) {
     log.reserve(3);
     Routines::Start(owner, Steps(log));  // ends while measured
     Tick();
-    testalloc::Begin();
+    const AllocationCounter::Scope counted;
     Tick(30);
-    size_t allocations = testalloc::End();
+    const size_t allocations = counted.Made();
     EXPECT_EQ(allocations, 0u);
     EXPECT_GT(polled, 30);
     for (auto& h : handles)

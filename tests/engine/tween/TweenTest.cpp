@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routines.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 using namespace engine;
 
@@ -542,10 +542,10 @@ TEST(TweenTest, RunningAndMakingTweensAllocatesNothingOnceWarm) {
         Tick(5);
     };
     wave();
-    testalloc::Begin();
+    const AllocationCounter::Scope counted;
     wave();
     wave();
-    size_t allocations = testalloc::End();
+    const size_t allocations = counted.Made();
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(completes, 48);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);

@@ -1,37 +1,12 @@
-// Counts heap allocations while a scope is open, to hold the UI's per-frame work to its promise of
-// allocating nothing once warm.
+// Holds the UI's per-frame work to its promise of allocating nothing once warm.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "UITestSupport.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
-
-namespace {
-bool g_counting = false;
-size_t g_allocations = 0;
-}  // namespace
-
-// g++ sees malloc inside the replaced operator new and flags the matching free as a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 using namespace engine;
@@ -51,16 +26,15 @@ TEST(UIAllocations, ASteadyUiBuildsItsListsWithoutAllocating) {
     Canvas* ring = CreateCanvas("Ring", Canvas::RenderMode::WorldSpace);
     uitest::ImageBox("Zone", ring->transform(), {0, 0}, {10, 10})->SetType(Image::Type::Filled);
 
-    g_counting = true;
-    UIRenderer::BuildDrawLists();  // the first build sizes the lists
-    g_counting = false;
-    EXPECT_GT(g_allocations, 0u);
+    {
+        const AllocationCounter::Scope first;
+        UIRenderer::BuildDrawLists();  // the first build sizes the lists
+        EXPECT_GT(first.Made(), 0u);
+    }
     UIRenderer::BuildDrawLists();
-    g_allocations = 0;
-    g_counting = true;
+    const AllocationCounter::Scope warm;
     auto lists = UIRenderer::BuildDrawLists();
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0u);
+    EXPECT_EQ(warm.Made(), 0u);
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[1].list.texts.size(), 20u);
 }

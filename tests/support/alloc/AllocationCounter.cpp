@@ -1,28 +1,26 @@
-// Replaces the global allocation functions, apart from the benchmarks so no call site inlines both,
-// and adds the heap allocations of the physics library, which allocates through its own lists.
-//
-// PD_TRACE_ALLOCS=1 prints the call stack of every allocation made while tracing is on (see
-// MatchBench::TraceAllocations); `addr2line -f -C -e <binary>` turns the offsets into names.
-#include "bench/match/AllocationCounter.h"
+// Replaces the global allocation functions, in a unit of its own so no call site inlines both.
+#include "tests/support/alloc/AllocationCounter.h"
 
 #include "engine/physics/BulletMemory.h"
 
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::size_t g_allocations = 0;
-bool g_traceOn = false;
-bool g_inTrace = false;
+// Atomic: some tests allocate from worker threads while the main thread counts.
+std::atomic<std::size_t> g_allocations{0};
+std::atomic<bool> g_traceOn{false};
+thread_local bool t_inTrace = false;
 
-void Trace(std::size_t n) {
+void PrintStack(std::size_t n) {
     static const bool wanted = std::getenv("PD_TRACE_ALLOCS") != nullptr;
-    if (!wanted || !g_traceOn || g_inTrace) return;
-    g_inTrace = true;
+    if (!wanted || !g_traceOn.load(std::memory_order_relaxed) || t_inTrace) return;
+    t_inTrace = true;
     void* frames[24];
     const int depth = backtrace(frames, 24);
     char line[64];
@@ -30,18 +28,18 @@ void Trace(std::size_t n) {
     if (len > 0 && write(2, line, static_cast<std::size_t>(len)) < 0) {
     }
     backtrace_symbols_fd(frames, depth, 2);
-    g_inTrace = false;
+    t_inTrace = false;
 }
 
 void* Allocate(std::size_t n) {
-    ++g_allocations;
-    Trace(n);
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    PrintStack(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    ++g_allocations;
-    Trace(n);
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    PrintStack(n);
     const auto align = static_cast<std::size_t>(a);
     const std::size_t size = (n + align - 1) / align * align;
     if (void* p = std::aligned_alloc(align, size ? size : align)) return p;
@@ -50,14 +48,19 @@ void* AllocateAligned(std::size_t n, std::align_val_t a) {
 
 }  // namespace
 
-std::size_t MatchBench::Allocations() {
+std::size_t AllocationCounter::Count() {
     // The physics library's own free lists count the blocks they had to take from the heap.
-    return g_allocations + engine::physics_detail::BulletHeapAllocations();
+    return g_allocations.load(std::memory_order_relaxed) + engine::physics_detail::BulletHeapAllocations();
 }
 
-void MatchBench::TraceAllocations(bool on) {
+void AllocationCounter::Trace(bool on) {
     g_traceOn = on;
 }
+
+// g++ sees malloc inside the replaced operator new and flags the matching free as a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 void* operator new(std::size_t n) {
     return Allocate(n);
