@@ -1,11 +1,17 @@
 # Shared build settings for every target of the project.
 set(PD_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# g++ 12 at -O3 reports these inside the standard library's string and vector code where nothing
+# overlaps or overflows; with -Werror they would stop the release build.
+# (Kept apart from PD_WARNINGS, which the clang-built fuzzers use too.)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(PD_GCC_WARNINGS -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(PD_SANITIZE)
   set(PD_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endif()
 
 function(pd_target_defaults target)
-  target_compile_options(${target} PRIVATE ${PD_WARNINGS})
+  target_compile_options(${target} PRIVATE ${PD_WARNINGS} ${PD_GCC_WARNINGS})
   if(PD_SANITIZE)
     target_compile_options(${target} PRIVATE ${PD_SAN_FLAGS})
     target_link_options(${target} PRIVATE ${PD_SAN_FLAGS})

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,41 @@ struct TextureState {
 };
 TextureState& S() {
     return engine::Runtime::Current().State<TextureState>();
+}
+
+// The pixels depend on nothing but the texture asked for, so they are painted once per process and
+// every runtime's texture shares them (tools and tests make many runtimes). Data only: each runtime
+// has textures of its own, which copy the pixels if they are ever written to.
+struct Painted {
+    std::once_flag once;
+    int width = 1, height = 1;
+    std::string name;
+    bool linearFilter = true, repeat = false, mipmaps = true;
+    std::shared_ptr<const std::vector<uint8_t>> pixels;
+};
+constexpr size_t kGrassSlot = 0, kMarkupSlot = kGrassSlot + static_cast<size_t>(Grass::Count),
+                 kNetSlot = kMarkupSlot + 3, kCoinSlot = kNetSlot + 1, kBoardSlot = kCoinSlot + 1,
+                 kSlots = kBoardSlot + kBoards;
+
+template <class Make>
+shared_ptr<Texture2D> Shared(size_t slot, const Make& make) {
+    static std::array<Painted, kSlots> painted;
+    Painted& p = painted[slot];
+    std::call_once(p.once, [&] {
+        const shared_ptr<Texture2D> t = make();
+        p.width = t->width();
+        p.height = t->height();
+        p.name = t->name();
+        p.linearFilter = t->linearFilter;
+        p.repeat = t->repeat;
+        p.mipmaps = t->mipmaps;
+        p.pixels = t->sharedPixels();
+    });
+    auto t = std::make_shared<Texture2D>(p.width, p.height, p.pixels, p.name);
+    t->linearFilter = p.linearFilter;
+    t->repeat = p.repeat;
+    t->mipmaps = p.mipmaps;
+    return t;
 }
 
 // Hash noise on a wrapped lattice, so the grass tiles without seams.
@@ -97,35 +133,50 @@ shared_ptr<Texture2D> MakeGrass(Grass kind) {
 // touches the pixels of its own box.
 struct Painter {
     struct Feature {
-        float x0, z0, x1, z1;                         // box, pitch units
-        std::function<float(float, float)> distance;  // from (x, z) to the line's centre
+        enum class Kind : uint8_t { Segment, Arc, Spot };
+        Kind kind;
+        float x0, z0, x1, z1;  // box, pitch units
+        // Segment: from (ax, az) to (bx, bz). Arc and spot: centre (ax, az), radius r.
+        float ax, az, bx, bz, r;
+        // An arc only where xMin < x < xMax and zMin < z < zMax.
+        float xMin, xMax, zMin, zMax;
+        // From (x, z) to the line's centre.
+        float Distance(float x, float z, float halfLine) const {
+            switch (kind) {
+                case Kind::Segment: {
+                    const float dx = bx - ax, dz = bz - az;
+                    const float len2 = dx * dx + dz * dz;
+                    float t = len2 > 0 ? ((x - ax) * dx + (z - az) * dz) / len2 : 0.0f;
+                    t = std::clamp(t, 0.0f, 1.0f);
+                    const float px = ax + dx * t - x, pz = az + dz * t - z;
+                    return std::sqrt(px * px + pz * pz);
+                }
+                case Kind::Arc:
+                    if (!(x > xMin && x < xMax && z > zMin && z < zMax)) return 1e9f;
+                    return std::fabs(std::hypot(x - ax, z - az) - r);
+                case Kind::Spot:
+                    return std::max(0.0f, std::hypot(x - ax, z - az) - r + halfLine);
+            }
+            return 1e9f;
+        }
     };
+    static constexpr float kOpen = std::numeric_limits<float>::infinity();
     float length = 1.0f;
     float halfLine = PitchLayout::kLineWidth * 0.5f;
     std::vector<Feature> features;
 
     void Segment(float x0, float z0, float x1, float z1) {
-        features.push_back(
-            {std::min(x0, x1), std::min(z0, z1), std::max(x0, x1), std::max(z0, z1), [=](float x, float z) {
-                 const float dx = x1 - x0, dz = z1 - z0;
-                 const float len2 = dx * dx + dz * dz;
-                 float t = len2 > 0 ? ((x - x0) * dx + (z - z0) * dz) / len2 : 0.0f;
-                 t = std::clamp(t, 0.0f, 1.0f);
-                 const float px = x0 + dx * t - x, pz = z0 + dz * t - z;
-                 return std::sqrt(px * px + pz * pz);
-             }});
+        features.push_back({Feature::Kind::Segment, std::min(x0, x1), std::min(z0, z1), std::max(x0, x1),
+                            std::max(z0, z1), x0, z0, x1, z1, 0, -kOpen, kOpen, -kOpen, kOpen});
     }
-    void Arc(float cx, float cz, float r, std::function<bool(float, float)> keep) {
-        features.push_back({cx - r, cz - r, cx + r, cz + r, [=](float x, float z) {
-                                if (!keep(x, z)) return 1e9f;
-                                return std::fabs(std::hypot(x - cx, z - cz) - r);
-                            }});
+    void Arc(float cx, float cz, float r, float xMin = -kOpen, float xMax = kOpen, float zMin = -kOpen,
+             float zMax = kOpen) {
+        features.push_back(
+            {Feature::Kind::Arc, cx - r, cz - r, cx + r, cz + r, cx, cz, 0, 0, r, xMin, xMax, zMin, zMax});
     }
     void Spot(float cx, float cz, float r) {
-        const float hl = halfLine;
-        features.push_back({cx - r, cz - r, cx + r, cz + r, [=](float x, float z) {
-                                return std::max(0.0f, std::hypot(x - cx, z - cz) - r + hl);
-                            }});
+        features.push_back({Feature::Kind::Spot, cx - r, cz - r, cx + r, cz + r, cx, cz, 0, 0, r, -kOpen,
+                            kOpen, -kOpen, kOpen});
     }
     shared_ptr<Texture2D> Paint(int w, int h, const char* name) const {
         auto t = std::make_shared<Texture2D>(w, h, name);
@@ -143,22 +194,19 @@ struct Painter {
             const int r1 = std::min(h - 1, static_cast<int>(-(f.z0 - pad) / length * h) + 1);
             for (int row = r0; row <= r1; ++row) {
                 const float z = -(static_cast<float>(row) + 0.5f) / static_cast<float>(h) * length;
+                float* line = &cover[static_cast<size_t>(row) * static_cast<size_t>(w)];
                 for (int col = c0; col <= c1; ++col) {
                     const float x =
                         (static_cast<float>(col) + 0.5f) / static_cast<float>(w) * PitchLayout::kWidth - half;
-                    const float c = std::clamp((halfLine - f.distance(x, z)) / px + 0.5f, 0.0f, 1.0f);
-                    float& slot =
-                        cover[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
-                    slot = std::max(slot, c);
+                    const float c =
+                        std::clamp((halfLine - f.Distance(x, z, halfLine)) / px + 0.5f, 0.0f, 1.0f);
+                    line[col] = std::max(line[col], c);
                 }
             }
         }
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col) {
-                const float c =
-                    cover[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
-                if (c > 0.0f) t->SetPixel(col, row, Color(1, 1, 1, c * 0.92f));
-            }
+        uint8_t* out = t->pixels().data();
+        for (size_t i = 0; i < cover.size(); ++i)
+            if (cover[i] > 0.0f) out[i * 4 + 3] = Texture2D::ToByte(cover[i] * 0.92f);
         t->MarkChanged();
         return t;
     }
@@ -183,9 +231,11 @@ shared_ptr<Texture2D> MakeMarkup(Markup kind) {
             p.Segment(L::kBoxHalfWidth, g, L::kBoxHalfWidth, -L::kBoxDepth);
             p.Segment(-L::kBoxHalfWidth, -L::kBoxDepth, L::kBoxHalfWidth, -L::kBoxDepth);
             p.Spot(0, -L::kPenaltySpot, 0.4f);
-            p.Arc(0, -L::kPenaltySpot, L::kArcRadius, [](float, float z) { return z < -L::kBoxDepth; });
-            p.Arc(-side, g, L::kCornerRadius, [=](float x, float z) { return x > -side && z < g; });
-            p.Arc(side, g, L::kCornerRadius, [=](float x, float z) { return x < side && z < g; });
+            // The arc outside the box, and the corner quarters inside the pitch.
+            p.Arc(0, -L::kPenaltySpot, L::kArcRadius, -Painter::kOpen, Painter::kOpen, -Painter::kOpen,
+                  -L::kBoxDepth);
+            p.Arc(-side, g, L::kCornerRadius, -side, Painter::kOpen, -Painter::kOpen, g);
+            p.Arc(side, g, L::kCornerRadius, -Painter::kOpen, side, -Painter::kOpen, g);
             return p.Paint(1024, 512, "Markup Goal");
         }
         case Markup::Center: {
@@ -194,7 +244,7 @@ shared_ptr<Texture2D> MakeMarkup(Markup kind) {
             p.Segment(-side, 0, -side, -p.length);
             p.Segment(side, 0, side, -p.length);
             p.Segment(-side, mid, side, mid);
-            p.Arc(0, mid, L::kCenterCircleRadius, [](float, float) { return true; });
+            p.Arc(0, mid, L::kCenterCircleRadius);
             p.Spot(0, mid, 0.5f);
             return p.Paint(1024, 512, "Markup Center");
         }
@@ -354,25 +404,26 @@ const char* GrassName(Grass kind) {
 const shared_ptr<Texture2D>& GrassTexture(Grass kind) {
     const size_t i = std::min(static_cast<size_t>(kind), static_cast<size_t>(Grass::Count) - 1);
     auto& slot = S().grass[i];
-    if (!slot) slot = MakeGrass(static_cast<Grass>(i));
+    if (!slot) slot = Shared(kGrassSlot + i, [i] { return MakeGrass(static_cast<Grass>(i)); });
     return slot;
 }
 
 const shared_ptr<Texture2D>& MarkupTexture(Markup kind) {
-    auto& slot = S().markup[static_cast<size_t>(kind)];
-    if (!slot) slot = MakeMarkup(kind);
+    const auto i = static_cast<size_t>(kind);
+    auto& slot = S().markup[i];
+    if (!slot) slot = Shared(kMarkupSlot + i, [kind] { return MakeMarkup(kind); });
     return slot;
 }
 
 const shared_ptr<Texture2D>& NetTexture() {
     auto& slot = S().net;
-    if (!slot) slot = MakeNet();
+    if (!slot) slot = Shared(kNetSlot, MakeNet);
     return slot;
 }
 
 const shared_ptr<Texture2D>& CoinTexture() {
     auto& slot = S().coin;
-    if (!slot) slot = MakeCoin();
+    if (!slot) slot = Shared(kCoinSlot, MakeCoin);
     return slot;
 }
 
@@ -381,8 +432,9 @@ int BoardCount() {
 }
 
 const shared_ptr<Texture2D>& BoardTexture(int index) {
-    auto& slot = S().boards[static_cast<size_t>(((index % kBoards) + kBoards) % kBoards)];
-    if (!slot) slot = MakeBoard(index);
+    const int i = ((index % kBoards) + kBoards) % kBoards;
+    auto& slot = S().boards[static_cast<size_t>(i)];
+    if (!slot) slot = Shared(kBoardSlot + static_cast<size_t>(i), [i] { return MakeBoard(i); });
     return slot;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Textures painted in code: grass patterns, the line markings of the pitch tiles, the goal net, a
-// coin, advertising boards. Each is made once per runtime.
+// coin, advertising boards. Each is painted once per process; every runtime gets a texture of its
+// own that shares those pixels.
 #include <memory>
 #include <string_view>
 

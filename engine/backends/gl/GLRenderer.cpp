@@ -33,6 +33,7 @@ static_assert(sizeof(MeshVertex) == 36);
 static_assert(sizeof(DynamicVertex) == 24);
 
 constexpr int kInstanceFloats = 20;  // model matrix, tint
+constexpr size_t kUploadScratchBytes = 256 * 1024;
 
 struct Program {
     GLuint id = 0;
@@ -70,6 +71,19 @@ const ShaderPropertyValue* FindProp(const DrawItem& it, int id) {
     if (!v && it.rendererBlock) v = it.rendererBlock->Find(id);
     if (!v) v = it.material->properties().Find(id);
     return v;
+}
+
+// GL rows run bottom-up, Texture2D and PNG rows top-down: flipped in place, a row at a time.
+void FlipRows(uint8_t* px, int w, int h, std::vector<uint8_t>& rowBuffer) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    rowBuffer.resize(std::max(rowBuffer.size(), row));
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = px + static_cast<size_t>(y) * row;
+        uint8_t* b = px + static_cast<size_t>(h - 1 - y) * row;
+        std::memcpy(rowBuffer.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, rowBuffer.data(), row);
+    }
 }
 
 Matrix4x4 OrthoPixels(float w, float h) {
@@ -111,6 +125,11 @@ struct GLRenderer::Impl {
 
     // State caches (cheap, but llvmpipe pays for every call).
     GLuint boundProgram = 0;
+    // The end of the frame before. Nothing else stops the CPU from queueing frames ahead of a
+    // software rasteriser (an offscreen swap never blocks), and every queued frame keeps its binned
+    // geometry: about 10 MB a frame at 1080 x 1920.
+    GLsync previousFrame = nullptr;
+    void ThrottleFrames();
 
     ~Impl();
     bool Init(std::string* error);
@@ -143,6 +162,7 @@ struct GLRenderer::Impl {
 };
 
 GLRenderer::Impl::~Impl() {
+    if (previousFrame) glDeleteSync(previousFrame);
     FlushPending();
     for (Program* p : {&mesh[0], &mesh[1], &mesh[2], &mesh[3], &mesh[4], &sky, &shadow, &dynamic, &ui})
         if (p->id) glDeleteProgram(p->id);
@@ -319,6 +339,18 @@ bool GLRenderer::Impl::Init(std::string* error) {
     return true;
 }
 
+void GLRenderer::Impl::ThrottleFrames() {
+    // This frame goes to the rasteriser first, then the one before it is waited for: at most one
+    // frame waits behind the one being drawn, and the rasteriser never idles while the CPU waits.
+    GLsync previous = previousFrame;
+    previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (previous) {
+        glClientWaitSync(previous, 0, 1000000000ull);
+        glDeleteSync(previous);
+    }
+}
+
 void GLRenderer::Impl::FlushPending() {
     for (const Pending& p : pending) {
         const GpuHandles& h = p.handles;
@@ -363,13 +395,20 @@ GLuint GLRenderer::Impl::TextureName(const Texture2D* t) {
     glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
     // GL's first row is the bottom one: upload the rows reversed so that v = 0 is the image's bottom.
     int w = tex->width(), h = tex->height();
-    size_t row = static_cast<size_t>(w) * 4;
-    scratch.resize(row * static_cast<size_t>(h));
-    const auto& px = tex->pixels();
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&scratch[static_cast<size_t>(y) * row], &px[static_cast<size_t>(h - 1 - y) * row], row);
+    // In strips through a small buffer, so an upload never holds a second copy of a big texture.
+    const size_t row = static_cast<size_t>(w) * 4;
+    const int strip = std::clamp(static_cast<int>(kUploadScratchBytes / row), 1, h);
+    scratch.resize(row * static_cast<size_t>(strip));
+    const auto& px = t->pixels();  // read only: shared pixels stay shared
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int y0 = 0; y0 < h; y0 += strip) {
+        const int n = std::min(strip, h - y0);
+        for (int k = 0; k < n; ++k)
+            std::memcpy(&scratch[static_cast<size_t>(k) * row],
+                        &px[static_cast<size_t>(h - 1 - y0 - k) * row], row);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, n, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    }
     bool mips = tex->mipmaps && tex->linearFilter && (w > 1 || h > 1);
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     GLint mag = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
@@ -882,6 +921,27 @@ void GLRenderer::Render(const FrameDrawList& f) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     TextMeshBuilder::Get().EndFrame();
+    I.ThrottleFrames();
+}
+
+int GLRenderer::screenWidth() const {
+    return _impl->screenW;
+}
+int GLRenderer::screenHeight() const {
+    return _impl->screenH;
+}
+
+bool GLRenderer::ReadScreenRows(int first, int count, uint8_t* out) {
+    Impl& I = *_impl;
+    const int w = I.screenW, h = I.screenH;
+    if (first < 0 || count <= 0 || first + count > h || w <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, h - first - count, w, count, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    if (glGetError() != GL_NO_ERROR) return false;
+    FlipRows(out, w, count, I.scratch);
+    return true;
 }
 
 bool GLRenderer::ReadPixels(const RenderTexture* target, Texture2D& out) {
@@ -898,16 +958,12 @@ bool GLRenderer::ReadPixels(const RenderTexture* target, Texture2D& out) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (!fbo) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    size_t row = static_cast<size_t>(w) * 4;
-    I.scratch.resize(row * static_cast<size_t>(h));
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, I.scratch.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) return false;
     if (out.width() != w || out.height() != h) out = Texture2D(w, h, out.name());
     auto& px = out.pixels();
-    // GL rows run bottom-up; Texture2D rows run top-down.
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&px[static_cast<size_t>(y) * row], &I.scratch[static_cast<size_t>(h - 1 - y) * row], row);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) return false;
+    FlipRows(px.data(), w, h, I.scratch);
     out.MarkChanged();
     return true;
 }

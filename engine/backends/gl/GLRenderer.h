@@ -4,6 +4,7 @@
 // little specular), the pitch shader, instancing for repeated meshes, blob shadows, particles,
 // trails and lines, render textures, world-space canvases and the screen UI on top.
 // Needs a current GL context (Window::Create makes one); GL headers stay in the source.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ public:
     void Render(const FrameDrawList& frame) override;
     bool ReadPixels(const RenderTexture* target, Texture2D& out) override;
     void ReleaseGpu(GpuResourceKind kind, const GpuHandles& handles) override;
+    // Rows [first, first + count) of the screen as last drawn, top to bottom, RGBA, into `out`
+    // (count * screenWidth() * 4 bytes): a screenshot read a strip at a time.
+    bool ReadScreenRows(int first, int count, uint8_t* out);
+    int screenWidth() const;
+    int screenHeight() const;
 
     struct Stats {
         int drawCalls = 0;

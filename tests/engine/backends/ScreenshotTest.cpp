@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -241,6 +242,32 @@ TEST_P(Offscreen, PngRoundTrip) {
     stbi_image_free(data);
     std::filesystem::remove(path);
     EXPECT_FALSE(Screenshot::WritePng(Texture2D(4, 4), "/nonexistent-dir/x.png", &why));
+}
+
+// Rows are filtered and compressed a strip at a time; noise (every filter gets chosen somewhere)
+// over more than one strip must come back exactly, alpha included.
+TEST(Png, WritesEveryPixelExactly) {
+    for (auto [w, h] : {std::pair{1, 1}, {37, 23}, {300, 250}}) {
+        Texture2D t(w, h);
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < t.pixels().size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Smooth areas and noise, so rows differ in which filter suits them.
+            t.pixels()[i] = (i / 4 / static_cast<size_t>(w)) % 3 == 0 ? static_cast<uint8_t>(i / 4)
+                                                                      : static_cast<uint8_t>(seed >> 24);
+        }
+        auto path = std::filesystem::temp_directory_path() / ("pd_png_" + std::to_string(w) + ".png");
+        std::string why;
+        ASSERT_TRUE(Screenshot::WritePng(t, path.string(), &why)) << why;
+        int rw = 0, rh = 0, n = 0;
+        unsigned char* data = stbi_load(path.string().c_str(), &rw, &rh, &n, 4);
+        ASSERT_NE(data, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(rw, w);
+        EXPECT_EQ(rh, h);
+        EXPECT_TRUE(std::equal(t.pixels().begin(), t.pixels().end(), data)) << w << "x" << h;
+        stbi_image_free(data);
+        std::filesystem::remove(path);
+    }
 }
 
 // The shaders are written once; desktop GL and GLES must draw the same picture (within a unit of

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -18,54 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UIDrawList.h"
-
-// Counts heap allocations while armed, so the test can show a warm frame allocates nothing.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-// Every plain form is replaced, so each allocation meets its own kind of release.
-namespace {
-void* Allocate(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-void* operator new(std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n);
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/alloc/AllocationCounter.h"
 
 using namespace engine;
 
@@ -233,11 +182,9 @@ TEST_F(DrawListTest, BuildingAWarmFrameAllocatesNothing) {
     Runtime::Current().AddHook(FramePhase::Render, 0, [&] { RenderQueue::Get().SubmitUI(ui, nullptr); });
     Runtime::Current().Run(150, 1.0f / 60.0f);  // warm: particle count has peaked
 
-    int before = g_allocations;
-    g_counting = true;
+    const AllocationCounter::Scope frame;
     RenderQueue::Get().SubmitUI(ui, nullptr);
     RenderQueue::Get().RenderFrame();
-    g_counting = false;
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(frame.Made(), 0u);
     EXPECT_GT(RenderQueue::Get().lastFrame().stats.opaqueItems, 0);
 }
