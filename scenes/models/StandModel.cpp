@@ -414,7 +414,7 @@ StandModel BuildStand(const StandOptions& options) {
             Part("Board", root, BoardMesh(), TexturedUnlit(Textures::BoardTexture(i)), {x, 0, -1.2f});
         m.boards.push_back(board);
     }
-    m.screen = Part("Screen", root, ScreenMesh(), TexturedUnlit(Textures::BoardTexture(0)),
+    m.screen = Part("Screen", root, ScreenMesh(), TexturedUnlit(Textures::ScreenTexture()),
                     ScreenAt() + Vector3{0, 0, -0.05f});
 
     // The animated crowd of the middle section.
