@@ -12,18 +12,28 @@ TweenHandle UITweens::Fade(CanvasGroup* g, float endAlpha, float duration) {
         .SetTarget(g);
 }
 
+// The touch switches happen in the setter, so the caller's own start and complete callbacks stay free.
 TweenHandle UITweens::FadeIn(CanvasGroup* g, float duration) {
-    return Fade(g, 1.0f, duration).OnStart([g] {
-        g->SetInteractable(true);
-        g->SetBlocksRaycasts(true);
-    });
+    return Tweens::To([g] { return g->alpha(); },
+                      [g](float a) {
+                          g->SetAlpha(a);
+                          g->SetInteractable(true);
+                          g->SetBlocksRaycasts(true);
+                      },
+                      1.0f, duration)
+        .SetTarget(g);
 }
 
 TweenHandle UITweens::FadeOut(CanvasGroup* g, float duration) {
-    return Fade(g, 0.0f, duration).OnComplete([g] {
-        g->SetInteractable(false);
-        g->SetBlocksRaycasts(false);
-    });
+    return Tweens::To([g] { return g->alpha(); },
+                      [g](float a) {
+                          g->SetAlpha(a);
+                          if (a > 0.0f) return;
+                          g->SetInteractable(false);
+                          g->SetBlocksRaycasts(false);
+                      },
+                      0.0f, duration)
+        .SetTarget(g);
 }
 
 TweenHandle UITweens::FadeAlpha(Graphic* g, float endAlpha, float duration) {

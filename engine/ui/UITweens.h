@@ -15,9 +15,9 @@ class RectTransform;
 class UITweens {
 public:
     static TweenHandle Fade(CanvasGroup* group, float endAlpha, float duration);
-    // To alpha 1: from its start the group takes touches and input again.
+    // To alpha 1: from its first step the group takes touches and input again.
     static TweenHandle FadeIn(CanvasGroup* group, float duration);
-    // To alpha 0: once it is over the group lets touches through and takes no input.
+    // To alpha 0: at its end the group lets touches through and takes no input.
     static TweenHandle FadeOut(CanvasGroup* group, float duration);
     // The alpha of a graphic's colour.
     static TweenHandle FadeAlpha(Graphic* graphic, float endAlpha, float duration);
