@@ -214,7 +214,7 @@ Samples Kick(bool shot, uint32_t seed) {
     Noise n{seed};
     Biquad slap = BandPass(shot ? 2000 : 2400, 0.9);
     Biquad tock = BandPass(shot ? 520 : 640, 3.0);
-    Biquad whoosh = BandPass(1200, 0.7);
+    Biquad whoosh = BandPass(900, 0.8), whooshTop = LowPass(2500);
     double phase = 0, tockPhase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = Time(i);
@@ -225,7 +225,7 @@ Samples Kick(bool shot, uint32_t seed) {
         const double skin = (tock(n.Next()) * 2.5 + 0.35 * std::sin(tockPhase)) * Env(t, 0.0008, 0.022);
         const double leather = slap(n.Next()) * Env(t, 0.0003, shot ? 0.012 : 0.008);
         double air = 0;
-        if (shot) air = whoosh(n.Next()) * Env(t - 0.02, 0.08, 0.12) * 0.35;
+        if (shot) air = whooshTop(whoosh(n.Next())) * Env(t - 0.02, 0.08, 0.12) * 0.3;
         s[i] = body + skin * 0.6 + leather * (shot ? 1.3 : 0.9) + air;
     }
     Warm(s, 1.4);
@@ -423,7 +423,7 @@ Samples Whistle() {
         const double f = 2650 + 50 * std::sin(2 * kPi * 28 * t);
         phase += 2 * kPi * f / kRate;
         const double env = std::min(1.0, t / 0.015) * std::min(1.0, std::max(0.0, 0.5 - t) / 0.06);
-        s[i] = (std::sin(phase) + 0.15 * std::sin(2 * phase) + 0.5 * breath(n.Next())) * trill * env;
+        s[i] = (std::sin(phase) + 0.15 * std::sin(2 * phase) + 0.25 * breath(n.Next())) * trill * env;
     }
     Reverb(s, 0.3, 1.6, 0.65, 0.5);
     Clean(s, 200);
@@ -464,6 +464,7 @@ Samples Strike(double seconds, double freq, const std::vector<double>& ratios, d
             s[i] += std::sin(2 * kPi * f * t) * Env(t, 0.0015, d) * g;
         }
     }
+    Edges(s, 0.0, std::min(0.015, seconds * 0.3));
     return s;
 }
 
@@ -512,13 +513,14 @@ Samples Pluck(double seconds, double freq, double decay, double brightness) {
         const double saw = (2 * phase - 1) + (2 * phase2 - 1);
         s[i] = lp(saw) * Env(t, 0.002, decay);
     }
+    Edges(s, 0.0, std::min(0.015, seconds * 0.3));
     return s;
 }
 
 // A combo step: a quick rising pair of plucks.
 Samples Combo() {
-    Samples s = Pluck(0.4, 1046.5, 0.12, 6.0);
-    Mix(s, Pluck(0.4, 1568.0, 0.16, 6.0), 0.06, 1.0);
+    Samples s = Pluck(0.4, 1046.5, 0.12, 4.0);
+    Mix(s, Pluck(0.4, 1568.0, 0.16, 4.0), 0.06, 1.0);
     Reverb(s, 0.2, 1.1, 0.6, 0.3);
     Clean(s, 150);
     Edges(s);
