@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerEventData.h"
@@ -92,7 +93,7 @@ private:
     int _pixelDragThreshold = 10;
     Ref<GameObject> _selected;
     bool _selecting = false;
-    int _focusHandler = 0;
+    ScopedConnection _focusHandler;
 };
 
 }  // namespace engine
