@@ -140,6 +140,12 @@ bool InputField::CaretLocalPosition(float& x, float& yMin, float& yMax) const {
     return true;
 }
 
+InputField* InputField::Focused() {
+    GameObject* go = EventSystem::current().currentSelectedGameObject();
+    auto* f = IsAlive(go) ? go->GetComponent<InputField>() : nullptr;
+    return f && f->isFocused() ? f : nullptr;
+}
+
 void InputField::ActivateInputField() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     EventSystem& es = EventSystem::current();

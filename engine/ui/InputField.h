@@ -58,6 +58,8 @@ public:
     int caretPosition() const { return _caret; }
     void SetCaretPosition(int position);
     bool isFocused() const { return _focused; }
+    // The field being edited now, or null: a back key while typing ends the typing first.
+    static InputField* Focused();
     // Focus from code: selects the field and starts editing.
     void ActivateInputField();
     // Ends the editing (onEndEdit, onFocusLost) and lets go of the selection.

@@ -79,6 +79,7 @@ TEST_F(InputFieldTest, ATapFocusesTypingEditsAndATapElsewhereEndsTheEdit) {
     EXPECT_EQ(field->text(), "");
     ASSERT_TRUE(ui::Press("TeamName"));
     EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(InputField::Focused(), field);
     EXPECT_EQ(platform->starts, 1);
     EXPECT_NEAR(platform->where.x, 100, 0.01f);
     EXPECT_NEAR(platform->where.width, 600, 0.01f);
@@ -89,6 +90,7 @@ TEST_F(InputFieldTest, ATapFocusesTypingEditsAndATapElsewhereEndsTheEdit) {
     EXPECT_EQ(field->caretPosition(), 8);
     ASSERT_TRUE(ui::Press("Elsewhere"));
     EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(InputField::Focused(), nullptr);
     EXPECT_EQ(platform->stops, 1);
     EXPECT_EQ(log,
               (std::vector<std::string>{"focus", "value:Ñandú", "value:Ñandú FC", "end:Ñandú FC", "blur"}));
@@ -189,6 +191,22 @@ TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocus) {
     field->SetInteractable(false);  // taken away while editing
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(log.back(), "blur");
+}
+
+TEST(KeysWithoutAField, ReturnSubmitsTheSelectedButton) {
+    Canvas* canvas = uitest::ScreenCanvas();
+    int clicks = 0;
+    Button* ok = uitest::ButtonBox("Ok", canvas->transform(), {100, 100}, {200, 100}, &clicks);
+    EventSystem& es = EventSystem::current();
+    es.EnqueueKey({Key::Return, true, false});
+    es.ProcessEvents();
+    EXPECT_EQ(clicks, 0);  // nothing selected
+    es.SetSelectedGameObject(ok->gameObject());
+    es.EnqueueKey({Key::Return, true, false});
+    es.EnqueueKey({Key::Return, true, true});  // a held key repeating is no new press
+    es.EnqueueText("ignored");
+    es.ProcessEvents();
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
