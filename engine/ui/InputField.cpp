@@ -40,6 +40,7 @@ void InputField::SetTextComponent(Text* text) {
     if (InputCaret* old = _caretGraphic.get()) Destroy(old->gameObject());
     _caretGraphic = nullptr;
     if (!text) return;
+    text->SetWrap(false);  // one line: a long entry runs on, it does not break
     GameObject* go = CreateUIObject("Caret", text->transform());
     auto* rt = go->GetComponent<RectTransform>();
     rt->SetAnchors({0, 0}, {1, 1});
