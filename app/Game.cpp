@@ -2,6 +2,7 @@
 
 #include "app/RunChecks.h"
 #include "app/SaveNotice.h"
+#include "app/SdlTextInput.h"
 
 #include <cstdio>
 #include <memory>
@@ -270,6 +271,7 @@ int RunGame(const AppOptions& o) {
     engine::GLRenderer* renderer = nullptr;
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
         renderer = &r;
+        engine::SetTextInputPlatform(std::make_shared<app::SdlTextInput>());
         engine::Runtime::Current().AddHook(
             engine::FramePhase::Events, engine::GameLoopOptions::kInputHookOrder + 1, [] {
                 const std::string& typed = engine::InputQueue::Get().frameText();
