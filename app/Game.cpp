@@ -38,6 +38,7 @@
 #include "profile/boot/Preloader.h"
 #include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
+#include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
 
 namespace app {
@@ -189,6 +190,8 @@ int RunGame(const AppOptions& o) {
     }
     engine::Runtime rt(o.seed.value_or(kDefaultSeed));
     engine::Application::SetHeadless(false);
+    // The physics steps as the headless harness does, so that a line of play lands the same here.
+    engine::Time::SetFixedDeltaTime(Scenes::HarnessOptions{}.FixedStep);
     // A screenshot is not the player's game: it keeps a profile of its own unless told where.
     std::unique_ptr<ThrowAwayDataDir> scratch;
     std::filesystem::path dataDir = o.dataDir;
@@ -197,8 +200,6 @@ int RunGame(const AppOptions& o) {
         dataDir = scratch->path();
     }
     UsePersistentServices(dataDir);
-    const std::string saveProblem =
-        CannotWriteInto(engine::FileSystem::PersistentDataPath() / PlayerControl::PlayerProfile::DirName);
     // Screenshots stay silent unless the sound is being checked; a window plays through SDL_mixer,
     // or silently without a device.
     if (!shot || StrictAssets())
@@ -219,6 +220,9 @@ int RunGame(const AppOptions& o) {
         std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level, levelCount);
         return 2;
     }
+
+    const std::string saveProblem =
+        CannotWriteInto(engine::FileSystem::PersistentDataPath() / PlayerControl::PlayerProfile::DirName);
 
     int firstLevel = o.level > 0 ? o.level - 1 : 0;
     std::vector<float> taps = o.taps;
