@@ -200,10 +200,6 @@ int RunGame(const AppOptions& o) {
         dataDir = scratch->path();
     }
     UsePersistentServices(dataDir);
-    // Screenshots stay silent unless the sound is being checked; a window plays through SDL_mixer,
-    // or silently without a device.
-    if (!shot || StrictAssets())
-        engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
 
@@ -265,7 +261,9 @@ int RunGame(const AppOptions& o) {
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
     engine::GLRenderer* renderer = nullptr;
+    double windowMs = -1.0;
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
+        windowMs = MillisecondsSinceLaunch();
         renderer = &r;
         engine::UIRenderer::SetSubmitFunction(
             [](const engine::UIDrawList& list, const engine::Matrix4x4* world) {
@@ -289,15 +287,22 @@ int RunGame(const AppOptions& o) {
     double firstFrameMs = -1.0;
     loop.onFrame = [&](int frame) {
         if (frame == 1) firstFrameMs = MillisecondsSinceLaunch();
+        // The sound device opens once the first picture is up (opening it can take a while).
+        // Screenshots stay silent unless the sound is being checked; a window plays through
+        // SDL_mixer, or silently without a device.
+        if (frame == 2 && (!shot || StrictAssets()))
+            engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
         LevelDirector* d = director.get();
         const std::int64_t played = d ? d->LevelFrames() : -1;
         if (played < 1) return;
         if (!checkedSounds) {
             checkedSounds = true;
             if (firstFrameMs >= 0.0)
-                std::fprintf(stderr,
-                             "startup: first frame %.1f ms, first frame of play %.1f ms after launch\n",
-                             firstFrameMs, MillisecondsSinceLaunch());
+                std::fprintf(
+                    stderr,
+                    "startup: window %.1f ms, first frame %.1f ms, first frame of play %.1f ms after "
+                    "launch\n",
+                    windowMs, firstFrameMs, MillisecondsSinceLaunch());
             if (!CheckBuiltInSounds()) {
                 status = 1;
                 engine::Application::Quit();
