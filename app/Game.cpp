@@ -223,6 +223,7 @@ int RunGame(const AppOptions& o) {
     int firstLevel = o.level > 0 ? o.level - 1 : 0;
     std::vector<float> taps = o.taps;
     engine::Ref<LevelDirector> director;
+    engine::Ref<SaveNotice> notice;
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
@@ -233,7 +234,9 @@ int RunGame(const AppOptions& o) {
              d->firstLevel = firstLevel;
              d->taps = taps;
              director = d;
-             run->AddComponent<SaveNotice>()->knownProblem = saveProblem;
+             SaveNotice* n = run->AddComponent<SaveNotice>();
+             n->knownProblem = saveProblem;
+             notice = n;
          }},
     });
 
@@ -333,7 +336,9 @@ int RunGame(const AppOptions& o) {
         status = 1;
     }
     if (std::string why = PlayerControl::PlayerProfile::SaveProblem(); !why.empty() && status == 0) {
-        std::fprintf(stderr, "pitchdash: progress is not being saved: %s\n", why.c_str());
+        // Said once: the notice has told the terminal too when it showed.
+        if (!(notice && notice->Shown()))
+            std::fprintf(stderr, "pitchdash: progress is not being saved: %s\n", why.c_str());
         // A scripted run fails; a player was told on screen and keeps playing.
         if (shot) status = 1;
     }
