@@ -287,7 +287,7 @@ int RunGame(const AppOptions& o) {
     int status = 0;
     std::string failure;
     bool checkedSounds = false;
-    double firstFrameMs = -1.0;
+    double firstFrameMs = -1.0, menuMs = -1.0;
     loop.onFrame = [&](int frame) {
         if (frame == 1) firstFrameMs = MillisecondsSinceLaunch();
         // The sound device opens once the first picture is up (opening it can take a while).
@@ -295,6 +295,7 @@ int RunGame(const AppOptions& o) {
         // SDL_mixer, or silently without a device.
         if (frame == 2 && (!shot || StrictAssets()))
             engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
+        if (menuMs < 0.0 && !Preloading::Preloader::IsActive()) menuMs = MillisecondsSinceLaunch();
         LevelDirector* d = director.get();
         const std::int64_t played = d ? d->LevelFrames() : -1;
         if (played < 1) return;
@@ -303,9 +304,9 @@ int RunGame(const AppOptions& o) {
             if (firstFrameMs >= 0.0)
                 std::fprintf(
                     stderr,
-                    "startup: window %.1f ms, first frame %.1f ms, first frame of play %.1f ms after "
-                    "launch\n",
-                    windowMs, firstFrameMs, MillisecondsSinceLaunch());
+                    "startup: window %.1f ms, first frame %.1f ms, first frame of the main scene %.1f ms, "
+                    "first frame of play %.1f ms after launch\n",
+                    windowMs, firstFrameMs, menuMs, MillisecondsSinceLaunch());
             if (!CheckBuiltInSounds()) {
                 status = 1;
                 engine::Application::Quit();
