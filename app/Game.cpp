@@ -244,6 +244,8 @@ int RunGame(const AppOptions& o) {
     loop.window.width = o.width;
     loop.window.height = o.height;
     loop.window.title = "Pitch Dash";
+    // A window is for a player to see: without a display the caller does something visible instead.
+    loop.window.offscreenFallback = shot;
     // A screenshot is taken this many frames into the level, however long the boot took.
     const int shotFrame =
         o.screenshotLevelFrame > 0 ? o.screenshotLevelFrame : (o.frames > 0 ? o.frames : 120);
@@ -328,6 +330,7 @@ int RunGame(const AppOptions& o) {
     // Closing the window quits through pause already; a run that ended by its frame count saves here.
     engine::Application::Quit();
     if (code != 0) {
+        if (!shot && error.rfind(engine::Window::kNoDisplay, 0) == 0) return kNoDisplayExit;
         std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
         return code;
     }
