@@ -74,8 +74,8 @@ private:
         if (!gm || !ui) return;
         if (!_subscribed) {
             _subscribed = true;
-            gm->HealthEnded.Add([this](std::int64_t) { Schedule(1.5f, false); });
-            gm->LevelTimeEnded.Add([this](std::int64_t) { Schedule(1.5f, false); });
+            gm->HealthEnded.Add(this, [this](std::int64_t) { Schedule(1.5f, false); });
+            gm->LevelTimeEnded.Add(this, [this](std::int64_t) { Schedule(1.5f, false); });
         }
         if (!_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu) {
             const auto& levels = ui->MainMenuLevels();

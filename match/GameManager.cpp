@@ -180,12 +180,6 @@ void GameManager::SubscribeToInterface() {
 }
 
 void GameManager::UnsubscribeFromInterface() {
-    auto* ui = static_cast<UI::GameUIManager*>(_subscribedInterface.get());
-    if (ui && _interfaceSubscriptions.size() == 3) {
-        ui->MainMenu_LevelButtonClick.Remove(_interfaceSubscriptions[0]);
-        ui->Game_PointerDown.Remove(_interfaceSubscriptions[1]);
-        ui->Game_GoToMainMenuBtnClick.Remove(_interfaceSubscriptions[2]);
-    }
     _interfaceSubscriptions.clear();
     _subscribedInterface = nullptr;
 }

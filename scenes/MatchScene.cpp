@@ -111,7 +111,7 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     tap->AddComponent<engine::EventTrigger>();
     scene.TapArea = tap->AddComponent<UI::ClickableArea>();
     engine::Ref<UI::GameUIManager> uiManager = scene.UIManager;
-    scene.TapArea->PointerDown.Add([uiManager](engine::PointerEventData*) {
+    scene.TapArea->PointerDown.Add(scene.TapArea, [uiManager](engine::PointerEventData*) {
         if (UI::GameUIManager* m = uiManager.get()) m->ClickableArea_PointerDown();
     });
     return scene;
