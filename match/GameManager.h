@@ -13,6 +13,7 @@
 #include "content/LevelConfig.h"
 #include "content/StarInfo.h"
 #include "content/TransformInfo.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
@@ -22,7 +23,6 @@
 #include "framework/Signal.h"
 #include "framework/UpdatableComponent.h"
 #include "match/LevelCompleteData.h"
-#include "match/MatchEvent.h"
 
 namespace BallControl {
 class Ball;
@@ -89,20 +89,20 @@ public:
     static GameManager* Instance();
 
     // Events.
-    MatchEvent<> LevelLoaded;
-    MatchEvent<std::int64_t> HealthEnded;
-    MatchEvent<float, float> LevelTimeChanged;  // time left, level duration
-    MatchEvent<std::int64_t> LevelTimeEnded;
-    MatchEvent<> PassAimingStarted;
-    MatchEvent<bool> PassStarted;
-    MatchEvent<float> PassCompleted;
-    MatchEvent<> ShootAimingStarted;
-    MatchEvent<bool> ShootStarted;
-    MatchEvent<> ShootCompleted;
-    MatchEvent<> GoalScored;
-    MatchEvent<std::int64_t> StarCollected;
-    MatchEvent<Stars::Star*, std::int64_t> StarDiscarded;
-    MatchEvent<State> OnStateChanged;
+    engine::Event<> LevelLoaded;
+    engine::Event<std::int64_t> HealthEnded;
+    engine::Event<float, float> LevelTimeChanged;  // time left, level duration
+    engine::Event<std::int64_t> LevelTimeEnded;
+    engine::Event<> PassAimingStarted;
+    engine::Event<bool> PassStarted;
+    engine::Event<float> PassCompleted;
+    engine::Event<> ShootAimingStarted;
+    engine::Event<bool> ShootStarted;
+    engine::Event<> ShootCompleted;
+    engine::Event<> GoalScored;
+    engine::Event<std::int64_t> StarCollected;
+    engine::Event<Stars::Star*, std::int64_t> StarDiscarded;
+    engine::Event<State> OnStateChanged;
 
     // Static signals, one set per runtime.
     static SignalsFramework::Signal<>& PreLevelStarted();
