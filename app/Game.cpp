@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "boot/Preloader.h"
+#include "boot/PreloaderScene.h"
 #include "content/ContentBundles.h"
 #include "content/ContentLoader.h"
 #include "content/ContentServices.h"
@@ -35,8 +37,6 @@
 #include "match/GameManager.h"
 #include "match/standins/GameUIManager.h"
 #include "profile/PlayerProfile.h"
-#include "profile/boot/Preloader.h"
-#include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
