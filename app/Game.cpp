@@ -2,6 +2,7 @@
 
 #include "app/RunChecks.h"
 #include "app/SaveNotice.h"
+#include "app/SdlTextInput.h"
 
 #include <cstdio>
 #include <memory>
@@ -265,11 +266,24 @@ int RunGame(const AppOptions& o) {
         engine::EventSystem::current().Enqueue(
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
+    // Keys and typed text go to the UI too, for the focused input field; the two key lists match.
+    static_assert(static_cast<int>(engine::KeyEvent::Key::End) ==
+                  static_cast<int>(engine::UIKeyInput::Key::End));
+    loop.onKey = [](const engine::KeyEvent& e) {
+        engine::EventSystem::current().EnqueueKey(
+            {static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
+    };
     engine::GLRenderer* renderer = nullptr;
     double windowMs = -1.0;
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
         windowMs = MillisecondsSinceLaunch();
         renderer = &r;
+        engine::SetTextInputPlatform(std::make_shared<app::SdlTextInput>());
+        engine::Runtime::Current().AddHook(
+            engine::FramePhase::Events, engine::GameLoopOptions::kInputHookOrder + 1, [] {
+                const std::string& typed = engine::InputQueue::Get().frameText();
+                if (!typed.empty()) engine::EventSystem::current().EnqueueText(typed);
+            });
         engine::UIRenderer::SetSubmitFunction(
             [](const engine::UIDrawList& list, const engine::Matrix4x4* world) {
                 engine::RenderQueue::Get().SubmitUI(list, world);
