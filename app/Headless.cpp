@@ -1,5 +1,7 @@
 #include "app/Headless.h"
 
+#include "app/Replay.h"
+
 #include <cstdio>
 #include <string>
 
@@ -94,7 +96,19 @@ void PrintText(const AppOptions& o, const Scenes::LevelOutcome& out) {
 
 }  // namespace
 
-int RunHeadless(const AppOptions& o) {
+int RunHeadless(const AppOptions& given) {
+    AppOptions o = given;
+    ReplayAttempt replay;
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!LoadAttempt(o.replay, o.replayAttempt, replay, error)) {
+            std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
+            return 1;
+        }
+        o.level = replay.Level;
+        o.seed = replay.Seed;
+        o.taps = replay.TapSeconds();
+    }
     engine::Runtime rt(o.seed.value_or(0x5EED5EEDULL));
     engine::Application::SetHeadless(true);
     if (!o.dataDir.empty()) engine::FileSystem::SetPersistentDataPath(o.dataDir);
@@ -110,11 +124,19 @@ int RunHeadless(const AppOptions& o) {
     Scenes::HarnessOptions options;
     options.Seed = o.seed.value_or(1);
     options.DataDir = o.dataDir;
+    if (!o.replay.empty()) options.FixedStep = replay.Step;
     Scenes::GameHarness harness(options);
     if (!harness.Boot()) {
         std::fprintf(stderr, "pitchdash: %s\n", harness.Error().c_str());
         return 1;
     }
+    if (!o.replay.empty()) {
+        if (std::string why = CheckContentVersion(replay, harness.Config()->ContentVersion); !why.empty()) {
+            std::fprintf(stderr, "pitchdash: %s\n", why.c_str());
+            return 1;
+        }
+    }
+    TapRecorder recorder(harness);
     if (o.level > harness.LevelCount()) {
         std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level,
                      harness.LevelCount());
@@ -129,6 +151,12 @@ int RunHeadless(const AppOptions& o) {
         return 1;
     }
     const int stages = harness.Game() ? harness.Game()->PassingStageCount() + 1 : 0;
+    // Every attempt played into a data folder of one's own is kept there; a replay is not an attempt.
+    if (o.replay.empty() && !o.dataDir.empty()) {
+        std::string error;
+        if (!AppendAttempt(ReplaysPath(o.dataDir), recorder.Attempt(o.level, options.Seed), error))
+            std::fprintf(stderr, "pitchdash: the attempt was not recorded: %s\n", error.c_str());
+    }
     if (o.report == "json")
         std::printf("%s\n", ReportJson(o, out, stages).dump(2).c_str());
     else

@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/Game.h"
 #include "app/Headless.h"
+#include "app/Replay.h"
 #include "engine/io/FileSystem.h"
 #include "profile/PrintProfile.h"
 
@@ -30,5 +31,14 @@ int main(int argc, char** argv) {
         return code;
     }
     if (o.headless) return app::RunHeadless(o);
+    if (!o.replay.empty()) {
+        app::AppOptions replay = o;
+        std::string error;
+        if (!app::PrepareWindowReplay(replay, error)) {
+            std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
+            return 1;
+        }
+        return app::RunGame(replay);
+    }
     return app::RunGame(o);
 }
