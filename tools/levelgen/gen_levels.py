@@ -78,7 +78,8 @@ KEEPERS = ["KeeperStill", "KeeperSlide", "KeeperSlideFast", "KeeperSlideWide", "
 SHOOTERS = ["ShootStill", "ShootSweep", "ShootSweepFast", "ShootSweepWide"]
 
 # Hand tuning after solving: level number -> changes to its drafted plan.
-PLAN_OVERRIDES = {}
+PLAN_OVERRIDES = {int(k): v for k, v in json.load(open(os.path.join(HERE, "tuning.json"))).items()} \
+    if os.path.exists(os.path.join(HERE, "tuning.json")) else {}
 
 
 def r2(v):
@@ -102,11 +103,11 @@ def plan_for(n):
     """The draft plan of level n (31..100): difficulty rises from 0 to 1 along the levels."""
     rng = random.Random(1000 + n)
     d = (n - 31) / 69.0
-    passes = 6 if n < 45 else (7 if n < 75 else 8)
+    passes = 6 if n < 51 else 7
     if n % 10 == 0:  # the block's last level is its showpiece
-        passes = min(8, passes + 1)
-    # Target window: means drift from about 30% down to about 13%.
-    target = 0.31 - 0.18 * d
+        passes += 1
+    # Target window: means drift from about 30% down to about 17%.
+    target = 0.30 - 0.13 * d
     rings = sorted(RINGS, key=lambda k: abs(RINGS[k] - target))
     pool = rings[:8]
     chosen = []
@@ -116,7 +117,7 @@ def plan_for(n):
             choice = rng.choice(pool)
         chosen.append(choice)
     # One stage clearly narrower than the rest: the block's narrowest windows narrow too.
-    hard = sorted(RINGS, key=lambda k: abs(RINGS[k] - max(0.09, target * 0.55)))[:4]
+    hard = sorted(RINGS, key=lambda k: abs(RINGS[k] - max(0.12, target * 0.6)))[:4]
     chosen[rng.randrange(1, passes)] = rng.choice(hard)
     passers = []
     for i in range(passes):
@@ -125,7 +126,7 @@ def plan_for(n):
             p = rng.choice(PASSERS[1:] if d > 0.3 else PASSERS[1:3])
         passers.append(p)
     defenders = []
-    chance = 0.3 + 0.45 * d
+    chance = 0.3 + 0.3 * d
     kinds = list(DEFENDERS)
     if d < 0.3:
         kinds = [k for k in kinds if k not in ("DefenderPatrolSprint", "DefenderDodgeWild", "DefenderLurk")]
