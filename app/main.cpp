@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/Game.h"
 #include "app/Headless.h"
+#include "app/NoDisplay.h"
 #include "app/Replay.h"
 #include "engine/io/FileSystem.h"
 #include "profile/PrintProfile.h"
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
             return 1;
         }
+        if (replay.screenshot.empty() && app::NoDisplay()) return app::RunWithoutDisplay(replay);
         return app::RunGame(replay);
     }
+    if (o.screenshot.empty() && app::NoDisplay()) return app::RunWithoutDisplay(o);
     return app::RunGame(o);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routines.h"
@@ -179,12 +180,6 @@ void GameManager::SubscribeToInterface() {
 }
 
 void GameManager::UnsubscribeFromInterface() {
-    auto* ui = static_cast<UI::GameUIManager*>(_subscribedInterface.get());
-    if (ui && _interfaceSubscriptions.size() == 3) {
-        ui->MainMenu_LevelButtonClick.Remove(_interfaceSubscriptions[0]);
-        ui->Game_PointerDown.Remove(_interfaceSubscriptions[1]);
-        ui->Game_GoToMainMenuBtnClick.Remove(_interfaceSubscriptions[2]);
-    }
     _interfaceSubscriptions.clear();
     _subscribedInterface = nullptr;
 }
@@ -252,6 +247,9 @@ void GameManager::OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfi
 void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig> levelConfig,
                                       std::int64_t levelIndex) {
     if (!levelConfig) return;
+    // Every start of a level (first play, retry, next) draws from the seed afresh, so its play
+    // depends only on the seed, the level and the taps, wherever it runs.
+    engine::Random::Reseed();
     _userActionPerformed = false;
     _currentLevelIndex = levelIndex;
     if (!UsePreselectedLevelConfig) PlayerControl::PlayerProfile::StartLevel(levelIndex, 0, 0);

@@ -307,7 +307,7 @@ private:
     // Every star handed out for this level, so that unloading returns the ones still shrinking.
     std::vector<Stars::Star*> _spawnedStars;
     engine::Ref<engine::Component> _subscribedInterface;
-    std::vector<int> _interfaceSubscriptions;
+    std::vector<engine::ScopedConnection> _interfaceSubscriptions;
 };
 
 }  // namespace GM
