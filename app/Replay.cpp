@@ -177,9 +177,6 @@ TapRecorder::TapRecorder(Scenes::GameHarness& harness) : _harness(harness) {
     if (GM::GameManager* gm = harness.Game()) _loadHandler = gm->LevelLoaded.Add([this] { _frames.clear(); });
 }
 
-// The scoped connections leave the events.
-TapRecorder::~TapRecorder() = default;
-
 ReplayAttempt TapRecorder::Attempt(int level, std::uint64_t seed) const {
     ReplayAttempt a;
     a.Level = level;

@@ -46,7 +46,6 @@ std::string CheckContentVersion(const ReplayAttempt& attempt, const std::string&
 class TapRecorder {
 public:
     explicit TapRecorder(Scenes::GameHarness& harness);
-    ~TapRecorder();
     TapRecorder(const TapRecorder&) = delete;
     TapRecorder& operator=(const TapRecorder&) = delete;
     const std::vector<std::int64_t>& Frames() const { return _frames; }
