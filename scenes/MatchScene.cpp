@@ -19,6 +19,7 @@
 #include "match/GameManager.h"
 #include "match/GoalEffect.h"
 #include "match/ScoreManager.h"
+#include "match/SoundDirector.h"
 #include "match/standins/GameUIManager.h"
 #include "pitch/FieldBootstrap.h"
 #include "pitch/SoundBank.h"
@@ -71,6 +72,8 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     Sounds::SoundBank::Register();
     GameObject* sounds = GameObject::Create("SoundsManager");
     scene.Sounds = sounds->AddComponent<Sounds::SoundsManager>();
+    // What the match does, heard: it plays the cues from the match's events.
+    sounds->AddComponent<Sounds::SoundDirector>();
 
     // The pitch: its built-in template and tiles, and the field system with the built-in looks.
     Models::RegisterPitchTemplates();
@@ -114,7 +117,7 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     tap->AddComponent<engine::EventTrigger>();
     scene.TapArea = tap->AddComponent<UI::ClickableArea>();
     engine::Ref<UI::GameUIManager> uiManager = scene.UIManager;
-    scene.TapArea->PointerDown.Add([uiManager](engine::PointerEventData*) {
+    scene.TapArea->PointerDown.Add(scene.TapArea, [uiManager](engine::PointerEventData*) {
         if (UI::GameUIManager* m = uiManager.get()) m->ClickableArea_PointerDown();
     });
     return scene;
