@@ -32,7 +32,7 @@ TEST(Utf8Test, DecodesOneCharacterOrRefusesTheBytes) {
         if (c.length) {
             EXPECT_EQ(cp, c.codePoint);
         }
-        EXPECT_EQ(engine::IsValidUtf8(c.bytes), c.length == c.bytes.size() && !c.bytes.empty());
+        EXPECT_EQ(engine::IsValidUtf8(c.bytes), c.length == c.bytes.size());
     }
 }
 
