@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/render/Gradient.h"
 #include "engine/tween/AnimationCurve.h"
 
@@ -166,7 +167,7 @@ private:
     float _emitCarry = 0.0f;
     std::vector<int> _burstCycles;  // cycles fired in the current loop, per burst
     std::vector<Particle> _particles;
-    uint32_t _rng = 0x9e3779b9u;
+    RandomSource _random{0x9e3779b9u};  // cosmetic, one per system
 };
 
 }  // namespace engine
