@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/render/Gradient.h"
-#include "engine/tween/AnimationCurve.h"
 
 namespace engine {
 
