@@ -2,11 +2,14 @@
 
 #include "app/RunChecks.h"
 #include "app/SaveNotice.h"
+#include "app/SdlTextInput.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "boot/Preloader.h"
+#include "boot/PreloaderScene.h"
 #include "content/ContentBundles.h"
 #include "content/ContentLoader.h"
 #include "content/ContentServices.h"
@@ -35,8 +38,6 @@
 #include "match/GameManager.h"
 #include "match/standins/GameUIManager.h"
 #include "profile/PlayerProfile.h"
-#include "profile/boot/Preloader.h"
-#include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
@@ -75,8 +76,8 @@ private:
         if (!gm || !ui) return;
         if (!_subscribed) {
             _subscribed = true;
-            gm->HealthEnded.Add([this](std::int64_t) { Schedule(1.5f, false); });
-            gm->LevelTimeEnded.Add([this](std::int64_t) { Schedule(1.5f, false); });
+            gm->HealthEnded.Add(this, [this](std::int64_t) { Schedule(1.5f, false); });
+            gm->LevelTimeEnded.Add(this, [this](std::int64_t) { Schedule(1.5f, false); });
         }
         if (!_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu) {
             const auto& levels = ui->MainMenuLevels();
@@ -265,11 +266,24 @@ int RunGame(const AppOptions& o) {
         engine::EventSystem::current().Enqueue(
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
+    // Keys and typed text go to the UI too, for the focused input field; the two key lists match.
+    static_assert(static_cast<int>(engine::KeyEvent::Key::End) ==
+                  static_cast<int>(engine::UIKeyInput::Key::End));
+    loop.onKey = [](const engine::KeyEvent& e) {
+        engine::EventSystem::current().EnqueueKey(
+            {static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
+    };
     engine::GLRenderer* renderer = nullptr;
     double windowMs = -1.0;
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
         windowMs = MillisecondsSinceLaunch();
         renderer = &r;
+        engine::SetTextInputPlatform(std::make_shared<app::SdlTextInput>());
+        engine::Runtime::Current().AddHook(
+            engine::FramePhase::Events, engine::GameLoopOptions::kInputHookOrder + 1, [] {
+                const std::string& typed = engine::InputQueue::Get().frameText();
+                if (!typed.empty()) engine::EventSystem::current().EnqueueText(typed);
+            });
         engine::UIRenderer::SetSubmitFunction(
             [](const engine::UIDrawList& list, const engine::Matrix4x4* world) {
                 engine::RenderQueue::Get().SubmitUI(list, world);

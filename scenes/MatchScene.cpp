@@ -3,11 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRegistry.h"
 #include "framework/AutoPooler.h"
 #include "framework/GenericPooler.h"
 #include "match/ClickableArea.h"
@@ -17,6 +19,7 @@
 #include "match/GameManager.h"
 #include "match/GoalEffect.h"
 #include "match/ScoreManager.h"
+#include "match/SoundDirector.h"
 #include "match/standins/GameUIManager.h"
 #include "pitch/FieldBootstrap.h"
 #include "pitch/SoundBank.h"
@@ -33,6 +36,10 @@ using engine::Vector3;
 
 MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     MatchScene scene;
+    // What the busiest level switches on in play: every receiver's ring and the score labels are
+    // canvases, each effect a particle system, each defender and the ball a trail.
+    engine::RenderRegistry::Get().Reserve({1024, 64, 16});
+    engine::UIRegistry::Get().Reserve(32);
     const MatchTemplateSet& templates = MatchTemplateLibrary::Register(config ? config->BallConfig : nullptr);
     scene.Templates = &templates;
 
@@ -65,6 +72,8 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     Sounds::SoundBank::Register();
     GameObject* sounds = GameObject::Create("SoundsManager");
     scene.Sounds = sounds->AddComponent<Sounds::SoundsManager>();
+    // What the match does, heard: it plays the cues from the match's events.
+    sounds->AddComponent<Sounds::SoundDirector>();
 
     // The pitch: its built-in template and tiles, and the field system with the built-in looks.
     Models::RegisterPitchTemplates();
@@ -108,7 +117,7 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     tap->AddComponent<engine::EventTrigger>();
     scene.TapArea = tap->AddComponent<UI::ClickableArea>();
     engine::Ref<UI::GameUIManager> uiManager = scene.UIManager;
-    scene.TapArea->PointerDown.Add([uiManager](engine::PointerEventData*) {
+    scene.TapArea->PointerDown.Add(scene.TapArea, [uiManager](engine::PointerEventData*) {
         if (UI::GameUIManager* m = uiManager.get()) m->ClickableArea_PointerDown();
     });
     return scene;

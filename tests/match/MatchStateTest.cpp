@@ -26,8 +26,9 @@ const std::vector<float> kWinLevel1 = {0.5f, 1.8f};
 
 struct TimeLog {
     std::vector<float> left;
+    engine::ScopedConnection listening;
     explicit TimeLog(GameManager& gm) {
-        gm.LevelTimeChanged.Add([this](float t, float) { left.push_back(t); });
+        listening = gm.LevelTimeChanged.Add([this](float t, float) { left.push_back(t); });
     }
 };
 
@@ -85,7 +86,7 @@ TEST(MatchHealth, TheFirstLostStageEndsTheHealthWithoutAReplay) {
     Game g;
     ASSERT_TRUE(g.Start(0));
     int ended = 0;
-    g.gm->HealthEnded.Add([&](std::int64_t) { ++ended; });
+    engine::ScopedConnection healthEndedSub = g.gm->HealthEnded.Add([&](std::int64_t) { ++ended; });
     g.gm->StageFail();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(g.gm->CurrentState(), State::GamePause);
@@ -279,6 +280,17 @@ TEST(MatchStars, StarsOfAnEarlierAttemptDoNotCarryIntoTheNextOne) {
     EXPECT_EQ(gm.StarsOnPitch().size(), flow::Shipped()->Levels[0]->Stars.size());
 }
 
+TEST(MatchStars, TheStarsOnThePitchKeepTheLevelsOrder) {
+    Game g;
+    ASSERT_TRUE(g.Start(0));
+    const auto& placed = flow::Shipped()->Levels[0]->Stars;
+    const auto& stars = g.gm->StarsOnPitch();
+    ASSERT_GT(placed.size(), 1u);
+    ASSERT_EQ(stars.size(), placed.size());
+    for (size_t i = 0; i < stars.size(); ++i)
+        EXPECT_EQ(stars[i]->TransformInfo().Position, placed[i].TransformInfo.Position) << "star " << i;
+}
+
 TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
     Game g;
     ASSERT_TRUE(g.Start(0));
@@ -288,7 +300,7 @@ TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
         g.harness.Step();
     ASSERT_EQ(gm.StarsCollectedAmount(), 2);
     std::vector<Configs::TransformInfo> places;
-    for (Stars::Star* s : gm.StarsCollectedDuringThisStage())
+    for (const auto& s : gm.StarsCollectedDuringThisStage())
         places.push_back(s->TransformInfo());
     const int bonus = g.harness.Outcome().BonusScore;
     gm.ActivateThisGameFlowStage();
@@ -297,7 +309,7 @@ TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
     EXPECT_EQ(gm.StarsOnPitch().size(), flow::Shipped()->Levels[0]->Stars.size());
     for (const auto& place : places) {
         bool found = false;
-        for (Stars::Star* s : gm.StarsOnPitch())
+        for (const auto& s : gm.StarsOnPitch())
             found = found || (s->TransformInfo().Position == place.Position && s->IsCommissioned());
         EXPECT_TRUE(found) << "a star is back at " << place.Position.x << ", " << place.Position.z;
     }
