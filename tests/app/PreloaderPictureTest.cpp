@@ -12,7 +12,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
-#include "profile/boot/PreloaderScene.h"
+#include "boot/PreloaderScene.h"
 
 TEST(PreloaderPicture, TheFirstFrameShowsTheNameOnThePitch) {
     namespace fs = std::filesystem;
