@@ -177,11 +177,6 @@ TapRecorder::TapRecorder(Scenes::GameHarness& harness) : _harness(harness) {
     if (GM::GameManager* gm = harness.Game()) _loadHandler = gm->LevelLoaded.Add([this] { _frames.clear(); });
 }
 
-TapRecorder::~TapRecorder() {
-    if (UI::GameUIManager* ui = _harness.Scene().UIManager) ui->Game_PointerDown.Remove(_tapHandler);
-    if (GM::GameManager* gm = _harness.Game()) gm->LevelLoaded.Remove(_loadHandler);
-}
-
 ReplayAttempt TapRecorder::Attempt(int level, std::uint64_t seed) const {
     ReplayAttempt a;
     a.Level = level;

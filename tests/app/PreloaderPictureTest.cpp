@@ -6,13 +6,13 @@
 #include <array>
 #include <filesystem>
 
+#include "boot/PreloaderScene.h"
 #include "engine/backends/GameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
-#include "boot/PreloaderScene.h"
 
 TEST(PreloaderPicture, TheFirstFrameShowsTheNameOnThePitch) {
     namespace fs = std::filesystem;
