@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "scenes/harness/GameHarness.h"
 
 namespace app {
@@ -45,7 +46,6 @@ std::string CheckContentVersion(const ReplayAttempt& attempt, const std::string&
 class TapRecorder {
 public:
     explicit TapRecorder(Scenes::GameHarness& harness);
-    ~TapRecorder();
     TapRecorder(const TapRecorder&) = delete;
     TapRecorder& operator=(const TapRecorder&) = delete;
     const std::vector<std::int64_t>& Frames() const { return _frames; }
@@ -56,8 +56,8 @@ public:
 private:
     Scenes::GameHarness& _harness;
     std::vector<std::int64_t> _frames;
-    int _tapHandler = 0;
-    int _loadHandler = 0;
+    engine::ScopedConnection _tap;
+    engine::ScopedConnection _load;
 };
 
 // Plays an attempt headless in a new game in the current runtime; the outcome carries its events.
