@@ -173,8 +173,8 @@ std::string CheckContentVersion(const ReplayAttempt& attempt, const std::string&
 TapRecorder::TapRecorder(Scenes::GameHarness& harness) : _harness(harness) {
     // A tap counts in the frame the match takes it: the harness counts that frame while it ticks.
     if (UI::GameUIManager* ui = harness.Scene().UIManager)
-        _tap = ui->Game_PointerDown.Add([this] { _frames.push_back(_harness.LevelFrames()); });
-    if (GM::GameManager* gm = harness.Game()) _load = gm->LevelLoaded.Add([this] { _frames.clear(); });
+        _tapHandler = ui->Game_PointerDown.Add([this] { _frames.push_back(_harness.LevelFrames()); });
+    if (GM::GameManager* gm = harness.Game()) _loadHandler = gm->LevelLoaded.Add([this] { _frames.clear(); });
 }
 
 ReplayAttempt TapRecorder::Attempt(int level, std::uint64_t seed) const {

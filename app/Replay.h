@@ -56,8 +56,8 @@ public:
 private:
     Scenes::GameHarness& _harness;
     std::vector<std::int64_t> _frames;
-    engine::ScopedConnection _tap;
-    engine::ScopedConnection _load;
+    engine::ScopedConnection _tapHandler;
+    engine::ScopedConnection _loadHandler;
 };
 
 // Plays an attempt headless in a new game in the current runtime; the outcome carries its events.

@@ -43,5 +43,8 @@ int main(int argc, char** argv) {
         return app::RunGame(replay);
     }
     if (o.screenshot.empty() && app::NoDisplay()) return app::RunWithoutDisplay(o);
-    return app::RunGame(o);
+    int code = app::RunGame(o);
+    // DISPLAY named a display that cannot be reached: as with none at all.
+    if (code == app::kNoDisplayExit) return app::RunWithoutDisplay(o);
+    return code;
 }

@@ -245,7 +245,8 @@ GameObject* BuildDefender(bool male) {
     tr->time = 0.3f;
     tr->widthMultiplier = 0.5f;
     tr->widthCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
-    tr->colorGradient = engine::Gradient::TwoColors(Color(0.92f, 1.0f, 0.9f, 0.4f), Color(0.92f, 1.0f, 0.9f, 0.0f));
+    tr->colorGradient =
+        engine::Gradient::TwoColors(Color(0.92f, 1.0f, 0.9f, 0.4f), Color(0.92f, 1.0f, 0.9f, 0.0f));
     tr->material = SoftStreakMaterial();
     trail->SetActive(false);
     defender->SetTrail(trail);

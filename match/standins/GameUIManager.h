@@ -9,8 +9,8 @@
 
 #include "content/LevelConfig.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "framework/Signal.h"
-#include "match/MatchEvent.h"
 
 namespace UI {
 
@@ -22,9 +22,9 @@ public:
     static SignalsFramework::Signal<>& MainMenuClick();
     static SignalsFramework::Signal<State>& StateChanged();
 
-    GM::MatchEvent<std::shared_ptr<const Configs::LevelConfig>, std::int64_t> MainMenu_LevelButtonClick;
-    GM::MatchEvent<> Game_PointerDown;
-    GM::MatchEvent<> Game_GoToMainMenuBtnClick;
+    engine::Event<std::shared_ptr<const Configs::LevelConfig>, std::int64_t> MainMenu_LevelButtonClick;
+    engine::Event<> Game_PointerDown;
+    engine::Event<> Game_GoToMainMenuBtnClick;
 
     State CurrentState() const { return _state; }
     void SetState(State state);

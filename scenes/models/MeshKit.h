@@ -43,12 +43,12 @@ public:
     // Box sides by the direction they face (local, before the transform). Parts seen from one side
     // only (a crowd seen from the pitch) leave out the faces no camera can see.
     enum Face : uint8_t {
-        kFaceBack = 1,      // -z
-        kFaceForward = 2,   // +z
-        kFaceLeft = 4,      // -x
-        kFaceRight = 8,     // +x
-        kFaceUp = 16,       // +y
-        kFaceDown = 32,     // -y
+        kFaceBack = 1,     // -z
+        kFaceForward = 2,  // +z
+        kFaceLeft = 4,     // -x
+        kFaceRight = 8,    // +x
+        kFaceUp = 16,      // +y
+        kFaceDown = 32,    // -y
         kFaceAll = 63,
     };
     void Box(engine::Vector3 center, engine::Vector3 size, uint8_t faces = kFaceAll);

@@ -132,7 +132,8 @@ void StaticFan(MeshKit& k, Vector3 p, Color shirt, Color skin) {
     k.SetColor(shirt);
     k.TaperedBox(p + Vector3{0, 0.7f, 0.05f}, {0.66f, 0.42f}, {0.78f, 0.46f}, 0.78f, 0.0f, kFrontTopSides);
     k.SetColor(skin);
-    k.Box(p + Vector3{0, 1.74f, 0.05f}, {0.42f, 0.46f, 0.42f}, MK::kFaceBack | MK::kFaceLeft | MK::kFaceRight);
+    k.Box(p + Vector3{0, 1.74f, 0.05f}, {0.42f, 0.46f, 0.42f},
+          MK::kFaceBack | MK::kFaceLeft | MK::kFaceRight);
     k.SetColor(Color::Lerp(skin, Rgb(40, 30, 24), 0.75f));
     k.Box(p + Vector3{0, 1.98f, 0.1f}, {0.44f, 0.12f, 0.44f}, kFrontTop);
 }
@@ -201,8 +202,8 @@ void Corner(MeshKit& k, float side) {
     k.SetColor(Palette::kConcreteDark);
     k.Quad(P(edge(0, BackZ())), P(edge(backY, BackZ())), P(wing(backY, BackZ())), P(wing(0, BackZ())), front);
     k.SetColor(Palette::kRoofPanel);
-    k.Quad(P(edge(frontY, kRoofFrontZ)), P(edge(backY, backZ)), P(wing(backY, backZ)), P(wing(frontY, kRoofFrontZ)),
-           up);
+    k.Quad(P(edge(frontY, kRoofFrontZ)), P(edge(backY, backZ)), P(wing(backY, backZ)),
+           P(wing(frontY, kRoofFrontZ)), up);
     k.SetColor(Palette::kRoofUnder);
     k.Quad(P(edge(frontY - 0.3f, kRoofFrontZ)), P(edge(backY - 0.3f, backZ)), P(wing(backY - 0.3f, backZ)),
            P(wing(frontY - 0.3f, kRoofFrontZ)), Vector3::down());

@@ -368,7 +368,8 @@ shared_ptr<Texture2D> PaintBoard(const BoardStyle& s, int w, int h, const std::s
         for (int x = 0; x < w; ++x) {
             Color c = s.back;
             if (y < band || y >= h - band) c = s.accent;
-            if ((x + y) % slant < slant / 4 && (x < ends || x > w - ends)) c = Color::Lerp(s.back, s.accent, 0.7f);
+            if ((x + y) % slant < slant / 4 && (x < ends || x > w - ends))
+                c = Color::Lerp(s.back, s.accent, 0.7f);
             t->SetPixel(x, y, c);
         }
     const float margin = static_cast<float>(ends);

@@ -51,7 +51,8 @@ std::shared_ptr<Texture2D> Compass() {
         for (int x = 0; x < 128; ++x) {
             float dx = static_cast<float>(x) - 64.0f, dy = static_cast<float>(y) - 64.0f;
             float r = std::sqrt(dx * dx + dy * dy);
-            bool line = (r > 40.0f && r < 44.0f) || (r < 44.0f && (std::fabs(dx) < 1.5f || std::fabs(dy) < 1.5f));
+            bool line =
+                (r > 40.0f && r < 44.0f) || (r < 44.0f && (std::fabs(dx) < 1.5f || std::fabs(dy) < 1.5f));
             t->SetPixel(x, y, line ? Color(1, 1, 1, 0.9f) : Color(1, 1, 1, 0));
         }
     t->MarkChanged();

@@ -1,11 +1,11 @@
+#include "boot/PlayerSystemsBootCore.h"
+#include "boot/SDKBootCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "profile/PlayerProfile.h"
-#include "profile/boot/PlayerSystemsBootCore.h"
-#include "profile/boot/SDKBootCore.h"
 #include "services/NativeLogin.h"
 #include "services/SettingsManager.h"
 

@@ -1,8 +1,8 @@
-#include "profile/boot/Points.h"
+#include "boot/Points.h"
 
+#include "boot/Loading.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "profile/boot/Loading.h"
 
 namespace Preloading {
 

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "boot/Loading.h"
+#include "boot/PlayerSystemsBootCore.h"
+#include "boot/Points.h"
+#include "boot/Preloader.h"
+#include "boot/PreloaderScene.h"
+#include "boot/SDKBootCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -11,12 +17,6 @@
 #include "engine/core/Transform.h"
 #include "engine/io/FileSystem.h"
 #include "profile/PlayerProfile.h"
-#include "profile/boot/Loading.h"
-#include "profile/boot/PlayerSystemsBootCore.h"
-#include "profile/boot/Points.h"
-#include "profile/boot/Preloader.h"
-#include "profile/boot/PreloaderScene.h"
-#include "profile/boot/SDKBootCore.h"
 #include "services/GameSparksSync.h"
 #include "services/NativeLogin.h"
 #include "services/SettingsManager.h"

@@ -1,15 +1,15 @@
-#include "pitch/PngTexture.h"
+#include "engine/render/PngTexture.h"
 
 #include <stb_image.h>
 
 #include <climits>
 #include <cstring>
 
-namespace GameField {
+namespace engine {
 
-std::shared_ptr<engine::Texture2D> PngTexture::Decode(const std::vector<uint8_t>& png,
-                                                      const std::string& name, std::string* error) {
-    auto fail = [&](std::string reason) -> std::shared_ptr<engine::Texture2D> {
+std::shared_ptr<Texture2D> PngTexture::Decode(const std::vector<uint8_t>& png, const std::string& name,
+                                              std::string* error) {
+    auto fail = [&](std::string reason) -> std::shared_ptr<Texture2D> {
         if (error) *error = name + ": " + reason;
         return nullptr;
     };
@@ -24,7 +24,7 @@ std::shared_ptr<engine::Texture2D> PngTexture::Decode(const std::vector<uint8_t>
         return fail("image of " + std::to_string(w) + " x " + std::to_string(h) + " is out of range");
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &w, &h, &comp, 4);
     if (!pixels) return fail(std::string("cannot decode (") + stbi_failure_reason() + ")");
-    auto texture = std::make_shared<engine::Texture2D>(w, h, name);
+    auto texture = std::make_shared<Texture2D>(w, h, name);
     std::memcpy(texture->pixels().data(), pixels, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(pixels);
     texture->repeat = true;
@@ -32,4 +32,4 @@ std::shared_ptr<engine::Texture2D> PngTexture::Decode(const std::vector<uint8_t>
     return texture;
 }
 
-}  // namespace GameField
+}  // namespace engine

@@ -1,10 +1,10 @@
-#include "profile/boot/Preloader.h"
+#include "boot/Preloader.h"
 
+#include "boot/PlayerSystemsBootCore.h"
+#include "boot/SDKBootCore.h"
 #include "content/LevelConfigLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "profile/boot/PlayerSystemsBootCore.h"
-#include "profile/boot/SDKBootCore.h"
 #include "services/GameSparksSync.h"
 #include "services/SettingsManager.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Textures from the PNG bytes a downloaded configuration carries.
+// Textures from PNG bytes (a downloaded configuration carries them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,15 +7,15 @@
 
 #include "engine/render/Texture.h"
 
-namespace GameField {
+namespace engine {
 
 class PngTexture {
 public:
     // Largest side accepted; a bigger picture is refused rather than eat the memory.
     static constexpr int kMaxSide = 4096;
     // A repeating, mipmapped texture, or null with a reason.
-    static std::shared_ptr<engine::Texture2D> Decode(const std::vector<uint8_t>& png, const std::string& name,
-                                                     std::string* error);
+    static std::shared_ptr<Texture2D> Decode(const std::vector<uint8_t>& png, const std::string& name,
+                                             std::string* error);
 };
 
-}  // namespace GameField
+}  // namespace engine

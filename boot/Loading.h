@@ -1,7 +1,7 @@
 #pragma once
+#include "boot/Points.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "profile/boot/Points.h"
 
 namespace Preloading {
 
