@@ -12,6 +12,7 @@ namespace Integration {
 
 struct Analytics::State {
     std::vector<AnalyticsEvent> recorded;
+    bool keep = false;
     std::unique_ptr<std::ofstream> file;
     std::filesystem::path filePath;
     bool fileFailed = false;
@@ -56,6 +57,10 @@ const std::vector<AnalyticsEvent>& Analytics::Recorded() {
     return S().recorded;
 }
 
+void Analytics::KeepRecorded(bool keep) {
+    S().keep = keep;
+}
+
 void Analytics::ClearRecorded() {
     S().recorded.clear();
 }
@@ -85,6 +90,7 @@ void Analytics::Record(AnalyticsEvent event) {
             engine::Log::Warning("Analytics: cannot write to " + s.filePath.string());
         }
     }
+    if (!s.keep) return;
     if (s.recorded.size() >= kKeptEvents) s.recorded.erase(s.recorded.begin());
     s.recorded.push_back(std::move(event));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Where tracking events go: they are recorded in this runtime (tests read them) and, in a
+// Where tracking events go: they are kept in this runtime when asked (tests read them) and, in a
 // development build asked to, written one JSON object a line to a file. Nothing is ever sent.
 //
 // The match and the profile raise their own events; the interface calls the Track functions from
@@ -45,8 +45,10 @@ inline constexpr std::string_view Purchase = "purchase";
 
 class Analytics {
 public:
-    // The most recent events of this runtime, oldest first (at most kKeptEvents).
+    // Keeps the events of this runtime from now on (tests read them), the most recent kKeptEvents.
+    // Off unless asked, so a long session holds none.
     static constexpr std::size_t kKeptEvents = 10000;
+    static void KeepRecorded(bool keep = true);
     static const std::vector<AnalyticsEvent>& Recorded();
     static void ClearRecorded();
     // Also appends every later event to this file; an empty path stops writing. False with the reason.

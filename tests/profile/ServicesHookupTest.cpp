@@ -39,6 +39,7 @@ std::int64_t Number(const Integration::AnalyticsEvent& e, const char* key) {
 TEST(ProfileServices, EveryFinishedLevelIsTrackedAndWinsCountForRateUs) {
     profiletest::DataDir dir;
     profiletest::Boot boot;
+    Analytics::KeepRecorded();
     PlayerProfile::SetLevelCount(5);
     PlayerProfile::StartLevel(1, 0, 0);
     PlayerProfile::StartLevel(1, 0, 0);
@@ -71,6 +72,7 @@ TEST(ProfileServices, EveryFinishedLevelIsTrackedAndWinsCountForRateUs) {
 TEST(ProfileServices, APurchaseHandedOverBeforeTheProfileListensIsGrantedOnce) {
     profiletest::DataDir dir;
     profiletest::Boot boot(/*start=*/false);
+    Analytics::KeepRecorded();
     auto store = std::make_shared<FakeStore>();
     store->AddProduct(IAPManager::kNoAdsProductId, {1.99, "USD", "$1.99"});
     // Paid in an earlier run and never confirmed: the store replays it as it starts.

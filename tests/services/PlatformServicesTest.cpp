@@ -117,6 +117,7 @@ TEST(Analytics, RecordsEveryEventAndWritesJsonLines) {
         std::filesystem::temp_directory_path() / ("pd_analytics_" + std::to_string(getpid()) + ".jsonl");
     std::filesystem::remove(file);
     ASSERT_TRUE(Analytics::WriteTo(file));
+    Analytics::KeepRecorded();
     Analytics::TrackPopup(
         {TrackingPopupName::Settings, TrackingPopupAction::Sound, TrackingPopupPlacement::MenuScreen});
     Analytics::TrackShare({TrackingShareType::Native, true});
