@@ -57,7 +57,11 @@ std::string Usage() {
            "  --config-bundle FILE   hand the game a newer configuration bundle\n"
            "  --print-profile        print the stored profile as JSON\n"
            "  --replay FILE          play back a recorded attempt (replays.jsonl in the data dir)\n"
-           "  --attempt N            which attempt of the replay file (1 is the first; default the last)\n";
+           "  --attempt N            which attempt of the replay file (1 is the first; default the last)\n"
+#ifdef PD_DEVELOPMENT_BUILD
+           "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
+#endif
+        ;
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
@@ -122,6 +126,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--attempt") {
             if (!value(v) || !ParseInt(v, o.replayAttempt) || o.replayAttempt < 1)
                 return fail("--attempt needs an attempt number from 1");
+#ifdef PD_DEVELOPMENT_BUILD
+        } else if (a == "--analytics-log") {
+            if (!value(v) || v.empty()) return fail("--analytics-log needs a file");
+            o.analyticsLog = v;
+#endif
         } else {
             return fail("unknown option '" + a + "'");
         }

@@ -21,8 +21,9 @@ struct AppOptions {
     int width = 720, height = 1280;
     std::string configBundle;
     bool printProfile = false;
-    std::string replay;     // a replay file to play back
-    int replayAttempt = 0;  // which attempt of it (1 is the first); 0: the last
+    std::string replay;        // a replay file to play back
+    int replayAttempt = 0;     // which attempt of it (1 is the first); 0: the last
+    std::string analyticsLog;  // development builds: write the tracked events here, one JSON a line
 };
 
 struct ParseResult {

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/DevTools.h"
 #include "app/RunChecks.h"
 #include "app/SaveNotice.h"
 #include "app/SdlTextInput.h"
@@ -19,6 +20,7 @@
 #include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/backends/GameLoop.h"
 #include "engine/backends/InputQueue.h"
+#include "engine/backends/curl/CurlWebRequests.h"
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/gl/Screenshot.h"
 #include "engine/core/Application.h"
@@ -41,6 +43,7 @@
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
+#include "services/Web.h"
 
 namespace app {
 namespace {
@@ -201,6 +204,9 @@ int RunGame(const AppOptions& o) {
         dataDir = scratch->path();
     }
     UsePersistentServices(dataDir);
+    // Downloads (avatars) go through libcurl, advanced once a frame on this thread.
+    Integration::Web::Use(std::make_shared<engine::CurlWebRequests>());
+    if (!StartDevelopmentTools(o)) return 1;
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
 

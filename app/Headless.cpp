@@ -1,5 +1,6 @@
 #include "app/Headless.h"
 
+#include "app/DevTools.h"
 #include "app/Replay.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ int PlayHeadless(const AppOptions& given, Scenes::LevelOutcome* played) {
     if (o.dataDir.empty()) scratch = std::make_unique<ThrowAwayDataDir>();
     const std::filesystem::path dataDir = scratch ? scratch->path() : std::filesystem::path(o.dataDir);
     engine::FileSystem::SetPersistentDataPath(dataDir);
+    if (!StartDevelopmentTools(o)) return 1;
 
     if (o.level <= 0) {
         int frames = o.frames > 0 ? o.frames : 60;

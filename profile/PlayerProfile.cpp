@@ -1,5 +1,9 @@
 #include "profile/PlayerProfile.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -8,10 +12,13 @@
 #include "framework/UpdateManager.h"
 #include "profile/PlayerProfileUtility.h"
 #include "profile/ProfileStorage.h"
+#include "services/Analytics.h"
 #include "services/GameSparksSync.h"
+#include "services/IAPManager.h"
 #include "services/NativeLogin.h"
 #include "services/Prefs.h"
 #include "services/PropConst.h"
+#include "services/RateUsManager.h"
 #include "services/Settings.h"
 #include "services/SettingsConst.h"
 
@@ -206,6 +213,11 @@ void PlayerProfile::InitPhaseTwo() {
     Integration::NativeLogin::LoginFailed()
         .Subscribe([](const std::string&) { SetProfileReady(); })
         .AddTo(self);
+    Purchasing::IAPManager::PurchaseSuccess()
+        .Subscribe([](const Purchasing::PurchaseSuccessData& d) { OnPurchaseSucceeded(d.Id); })
+        .AddTo(self);
+    // A purchase the store handed over before this listener existed is granted now.
+    Purchasing::IAPManager::DeliverPending();
     UpdateSystem::UpdateManager::StartUpdate(self);
 }
 
@@ -311,14 +323,37 @@ void PlayerProfile::StartLevel(int64_t levelNumber, int64_t, int64_t) {
     AddValue(PlayerProfileUtility::CachedLevelTryCount(levelNumber), 1);
 }
 
-void PlayerProfile::CompleteLevel(bool isWon, int64_t levelIndex, int64_t, int64_t totalPointsReceived,
-                                  int64_t starsCollected, int64_t levelReward, int64_t,
-                                  Integration::TrackingLevelCompletedReason, bool& isGlobalRecord,
-                                  bool& isEarlierMaxStars) {
+namespace {
+// Every finished attempt is tracked (recorded locally, never sent).
+void TrackLevelEnd(bool isWon, int64_t levelIndex, int64_t timeLeft, int64_t points, int64_t reward,
+                   int64_t position, Integration::TrackingLevelCompletedReason reason) {
+    auto narrow = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    Integration::TrackingLevelData data;
+    data.LevelNumber = narrow(levelIndex);
+    data.TotalAttempts =
+        narrow(PlayerProfile::GetLongValue(PlayerProfileUtility::CachedLevelTryCount(levelIndex)));
+    data.IsWon = isWon;
+    data.RewardSC = narrow(reward);
+    data.Position = narrow(position);
+    data.Points = narrow(points);
+    data.TimeLeft = timeLeft;
+    data.LevelCompletedReason = reason;
+    Integration::Analytics::TrackLevel(data);
+}
+}  // namespace
+
+void PlayerProfile::CompleteLevel(bool isWon, int64_t levelIndex, int64_t timeLeft,
+                                  int64_t totalPointsReceived, int64_t starsCollected, int64_t levelReward,
+                                  int64_t position, Integration::TrackingLevelCompletedReason reason,
+                                  bool& isGlobalRecord, bool& isEarlierMaxStars) {
     isGlobalRecord = false;
     isEarlierMaxStars = false;
     PlayerProfileData* d = Data();
     if (!d) return;
+    TrackLevelEnd(isWon, levelIndex, timeLeft, totalPointsReceived, levelReward, position, reason);
+    if (isWon) Integration::RateUsManager::OnLevelCompleted();
     if (isWon) {
         AddValue(P::GamesWon, 1);
         AddValue(P::LongestWonStreak, 1);

@@ -7,6 +7,9 @@
 namespace engine::detail {
 
 void CheckFailed(std::string_view condition, std::string_view function, std::string_view file, int line) {
+    // The build may name sources relative to its own folder; the repository's path is what helps.
+    while (file.starts_with("../") || file.starts_with("./"))
+        file.remove_prefix(file.starts_with("./") ? 2 : 3);
     std::string text = "Check failed: ";
     text.append(condition).append(" in ").append(function).append(" (");
     text.append(file).append(":").append(std::to_string(line)).append(")");
