@@ -28,10 +28,10 @@
 #include "engine/ui/UIRenderer.h"
 #include "framework/FrameworkStartup.h"
 #include "match/GameManager.h"
-#include "match/standins/GameUIManager.h"
 #include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
 #include "services/Prefs.h"
+#include "ui/GameUIManager.h"
 
 namespace app {
 namespace {
