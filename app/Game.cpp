@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/io/FileSystem.h"
@@ -26,18 +27,23 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/ui/UITest.h"
 #include "framework/FrameworkStartup.h"
+#include "framework/Hub.h"
 #include "match/GameManager.h"
 #include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
 #include "services/Prefs.h"
 #include "ui/GameUIManager.h"
+#include "ui/RewardPopupSlot.h"
+#include "ui/game/GameUISection.h"
 
 namespace app {
 namespace {
 
-// Until the menus exist the window plays levels back to back: a won level goes on to the next one,
-// a lost one is tried again, after a pause long enough to see what happened.
+// Development mode (--back-to-back): the window plays levels one after another without the menus: a
+// won level goes on to the next one, a lost one is tried again, after a pause long enough to see
+// what happened.
 class LevelDirector : public engine::Component {
 public:
     int firstLevel = 0;
@@ -122,6 +128,70 @@ private:
     size_t _nextTap = 0;
 };
 
+// Starts the chosen level from the menu as a player's press would, then drives the game to the
+// screen asked for (--screen) so that a screenshot shows it; taps go through the tap area.
+class ScreenDirector : public engine::Component {
+public:
+    int level = -1;  // 0-based; -1: stay on the menu
+    std::string screen;
+    std::vector<float> taps;
+    std::uint64_t seed = 1;
+
+    void Start() override {
+        // The level plays as in the headless runner with the same seed, so taps found there work here.
+        _levelStart = Data::Hub::LevelButtonClicked().Subscribe([this] {
+            engine::Random::InitState(seed);
+            _levelTime = 0.0f;
+            _nextTap = 0;
+        });
+        _levelStart.AddTo(this);
+    }
+
+    void Update() override {
+        UI::GameUIManager* ui = UI::GameUIManager::Instance();
+        GM::GameManager* gm = GM::GameManager::Instance();
+        if (!ui || !gm) return;
+        if (!_pressed) {
+            if (level < 0 || screen == "menu" || ui->MainMenuLevels().empty()) return;
+            const auto& levels = ui->MainMenuLevels();
+            const size_t index = static_cast<size_t>(level) < levels.size() ? static_cast<size_t>(level) : 0;
+            _pressed = true;
+            ui->LevelButtonClicked(levels[index], static_cast<std::int64_t>(index));
+            return;
+        }
+        if (ui->CurrentState() != UI::GameUIManager::State::Game) return;
+        _levelTime += engine::Time::deltaTime();
+        while (_nextTap < taps.size() && _levelTime + 1e-4f >= taps[_nextTap]) {
+            ++_nextTap;
+            ui->ClickableArea_PointerDown();
+        }
+        // The time offer: once the clock runs, let it run out at once.
+        if (screen == "continue-time" && gm->UserActionPerformed() && !_timeCut &&
+            gm->CurrentState() == GM::GameManager::State::GameRunning) {
+            _timeCut = true;
+            gm->SetLevelTime(0.0f);
+        }
+        // The interstitial: press Next on the reward popup once it has settled.
+        if (screen == "interstitial" && !_nexted) {
+            UI::Game::GameUISection* section = ui->GameSection();
+            UI::Game::RewardPopupSlot* popup = section ? section->RewardPopup() : nullptr;
+            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f) {
+                _nexted = true;
+                engine::ui::Press("NextButton");
+            }
+        }
+    }
+
+private:
+    SignalsFramework::Subscription _levelStart;
+    bool _nexted = false;
+    float _rewardTime = 0.0f;
+    bool _pressed = false;
+    bool _timeCut = false;
+    float _levelTime = 0.0f;
+    size_t _nextTap = 0;
+};
+
 void UsePersistentServices(const AppOptions& o) {
     if (!o.dataDir.empty()) engine::FileSystem::SetPersistentDataPath(o.dataDir);
     // With a data dir of its own, a run keeps its preferences there too, apart from the player's.
@@ -155,14 +225,35 @@ int RunGame(const AppOptions& o) {
 
     int firstLevel = o.level > 0 ? o.level - 1 : 0;
     std::vector<float> taps = o.taps;
+    // Taps that make each screen happen on level 1 (the screenshots of docs/).
+    std::string screen = o.screen;
+    if (taps.empty()) {
+        if (screen == "hud") taps = {0.85f, 1.25f, 1.75f};
+        if (screen == "continue-health") taps = {0.5f, 1.0f};
+        if (screen == "continue-time") taps = {0.5f};
+        if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
+    }
+    const bool backToBack = o.backToBack;
+    // The HUD's picture needs a level with passes enough for a combo.
+    const int chosen =
+        o.level > 0 ? o.level - 1 : (screen.empty() || screen == "menu" ? -1 : (screen == "hud" ? 4 : 0));
+    const std::uint64_t seed = o.seed.value_or(1);
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
-         [config, firstLevel, taps](engine::Scene&) {
+         [config, firstLevel, taps, backToBack, chosen, screen, seed](engine::Scene&) {
              Scenes::BuildMatchScene(config);
-             auto* director = engine::GameObject::Create("LevelDirector")->AddComponent<LevelDirector>();
-             director->firstLevel = firstLevel;
+             if (backToBack) {
+                 auto* director = engine::GameObject::Create("LevelDirector")->AddComponent<LevelDirector>();
+                 director->firstLevel = firstLevel;
+                 director->taps = taps;
+                 return;
+             }
+             auto* director = engine::GameObject::Create("ScreenDirector")->AddComponent<ScreenDirector>();
+             director->level = chosen;
+             director->screen = screen;
              director->taps = taps;
+             director->seed = seed;
          }},
     });
 

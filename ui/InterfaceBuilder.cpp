@@ -120,8 +120,6 @@ Game::LevelTimer* BuildTimer(GameObject* header) {
     S::Rect(fill)->SetOffsetMin({6, 6});
     S::Rect(fill)->SetOffsetMax({-6, -6});
     engine::Image* fillImage = S::Panel(fill, S::kPitchLight, 26);
-    fillImage->SetType(engine::Image::Type::Filled);
-    fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     GameObject* clock = S::Node("Clock", timer->transform());
     S::Place(clock, {0.0f, 0.5f}, {96, 96}, {-30, 0});
     S::Disc(clock, S::kPanel);
@@ -131,6 +129,7 @@ Game::LevelTimer* BuildTimer(GameObject* header) {
     engine::Text* secondsText = S::Label(seconds, "", 44, S::kWhite);
     secondsText->SetOutline(S::kPitchDark, 3.0f);
     lt->SetImages(fillImage, bgImage, secondsText);
+    lt->SetFillRect(S::Rect(fill));
     lt->_initialFillColor = S::kPitchLight;
     lt->_alarmTargetColor = S::kCoral;
     lt->_initialFillBackgroundColor = engine::Color(0.03f, 0.1f, 0.06f, 0.0f);
@@ -139,6 +138,10 @@ Game::LevelTimer* BuildTimer(GameObject* header) {
 }
 
 GameObject* BuildHeader(GameObject* column, Game::GameUISection::Parts& parts) {
+    // The bar, the stars under it and the home button show and hide together.
+    GameObject* group = S::Node("HeaderUI", column->transform(), true);
+    parts.HeaderUI = group;
+    column = group;
     GameObject* header = S::Node("Header", column->transform());
     auto* rt = S::Rect(header);
     rt->SetAnchors({0, 1}, {1, 1});
@@ -146,13 +149,16 @@ GameObject* BuildHeader(GameObject* column, Game::GameUISection::Parts& parts) {
     rt->SetSizeDelta({-2 * S::kSafeMargin, 150});
     rt->SetAnchoredPosition({0, -S::kSafeTop + 40});
     S::Panel(header, S::kHeaderBar, 50)->SetRaycastTarget(false);
-    parts.HeaderUI = header;
     parts.Timer = BuildTimer(header);
 
+    GameObject* level = S::Node("LevelCaption", header->transform());
+    S::Place(level, {1.0f, 0.5f}, {220, 50}, {-130, 34});
+    parts.LevelCaption =
+        S::Label(level, "", 34, engine::Color(1, 1, 1, 0.7f), engine::TextAnchor::MiddleRight);
     GameObject* score = S::Node("Score", header->transform());
-    S::Place(score, {1.0f, 0.5f}, {220, 120}, {-130, 0});
+    S::Place(score, {1.0f, 0.5f}, {220, 90}, {-130, -22});
     auto* counter = score->AddComponent<Game::ScoreCounter>();
-    engine::Text* scoreText = S::Label(score, "0", 64, S::kWhite, engine::TextAnchor::MiddleRight);
+    engine::Text* scoreText = S::Label(score, "0", 66, S::kWhite, engine::TextAnchor::MiddleRight);
     counter->SetText(scoreText);
     parts.Score = counter;
 
@@ -194,7 +200,7 @@ Game::LevelStartPopUp* BuildStartNotice(GameObject* column) {
     auto* popup = notice->AddComponent<Game::LevelStartPopUp>();
     popup->SetCanvasGroup(group);
     GameObject* card = S::Node("Card", notice->transform());
-    S::Place(card, {0.5f, 0.5f}, {700, 260}, {0, 260});
+    S::Place(card, {0.5f, 0.0f}, {700, 240}, {0, 380});
     S::Panel(card, engine::Color(0.03f, 0.12f, 0.07f, 0.72f), 60)->SetRaycastTarget(false);
     GameObject* title = S::Node("Title", card->transform());
     S::Place(title, {0.5f, 0.5f}, {700, 120}, {0, 40});
@@ -254,7 +260,7 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
 
     GameObject* column = Column("Column", root->transform());
     GameObject* panel = S::Node("Panel", column->transform());
-    S::Place(panel, {0.5f, 0.5f}, {900, 1180}, {0, 20});
+    S::Place(panel, {0.5f, 0.5f}, {900, 1120}, {0, 20});
     p.Root = panel->AddComponent<engine::CanvasGroup>();
     S::Panel(panel, S::kPanel, 60);
 
@@ -396,9 +402,9 @@ Game::GameUISection* BuildGame(engine::Transform* canvas, const InterfaceFactori
     parts.ClickableArea = tap->AddComponent<UI::ClickableArea>();
 
     GameObject* column = Column("Column", root->transform());
-    BuildHeader(column, parts);
-    S::ButtonParts home = S::MakeButton("HomeButton", column->transform(), engine::Icons::Home, 56, S::kPanel,
-                                        S::kPitchDark, {120, 120});
+    GameObject* header = BuildHeader(column, parts);
+    S::ButtonParts home = S::MakeButton("HomeButton", header->transform()->parent(), engine::Icons::Home, 56,
+                                        S::kPanel, S::kPitchDark, {120, 120});
     S::Place(home.Root, {0.0f, 1.0f}, {120, 120}, {S::kSafeMargin + 80, -S::kSafeTop - 35});
     engine::Ref<Game::GameUISection> self = section;
     home.Button->onClick.AddListener([self] {
