@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routines.h"
@@ -178,13 +179,6 @@ void GameManager::SubscribeToInterface() {
 }
 
 void GameManager::UnsubscribeFromInterface() {
-    // Only while the interface still lives (its events go with it).
-    IMatchInterface* ui = IMatchInterface::Current() == _subscribedInterface ? _subscribedInterface : nullptr;
-    if (ui && _interfaceSubscriptions.size() == 3) {
-        ui->MainMenu_LevelButtonClick.Remove(_interfaceSubscriptions[0]);
-        ui->Game_PointerDown.Remove(_interfaceSubscriptions[1]);
-        ui->Game_GoToMainMenuBtnClick.Remove(_interfaceSubscriptions[2]);
-    }
     _interfaceSubscriptions.clear();
     _subscribedInterface = nullptr;
 }
@@ -253,6 +247,9 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
     if (!levelConfig) return;
     // A goal of the level before froze the walkers; this level starts with them moving.
     StopMoveFlag::Set(false);
+    // Every start of a level (first play, retry, next) draws from the seed afresh, so its play
+    // depends only on the seed, the level and the taps, wherever it runs.
+    engine::Random::Reseed();
     _userActionPerformed = false;
     _currentLevelIndex = levelIndex;
     if (!UsePreselectedLevelConfig) PlayerControl::PlayerProfile::StartLevel(levelIndex, 0, 0);

@@ -26,6 +26,9 @@ struct SoundGroup {
     float pitchVariation = 0.0f;
     // A play beyond this many voices stops the group's oldest one.
     int maxVoices = 4;
+    // Plays sooner than this (seconds of real time) after the group's last one are dropped, so a
+    // burst of the same event in a few frames is heard once rather than as a flam.
+    float minInterval = 0.0f;
 };
 
 struct Playlist {
@@ -52,6 +55,8 @@ public:
     static bool HasGroup(std::string_view name);
     static void AddPlaylist(Playlist playlist);
     static bool HasPlaylist(std::string_view name);
+    // The clips of every group and playlist that no sound file answers to, each once.
+    static std::vector<std::string> MissingClips();
 
     // Plays the group once (or looped, as the group says) at its volume times `volumePercentage`.
     // Returns the voice, 0 when nothing plays (unknown group, missing file, no free channel).

@@ -87,11 +87,9 @@ struct GameHarness::Services {
     std::filesystem::path dataDir;
     std::filesystem::path previousDataDir;
     engine::Ref<engine::GameObject> boot;
-    std::vector<int> gameEvents;
-    int comboEvent = 0;
-    engine::Ref<GM::GameManager> game;
-    engine::Ref<Combo::ComboManager> combo;
-    SignalsFramework::Subscription levelCompleted;
+    // What the harness listens to, released with it.
+    std::vector<engine::ScopedConnection> gameEvents;
+    SignalsFramework::ScopedSubscription levelCompleted;
 
     bool ownsDataDir = false;
 
@@ -109,27 +107,6 @@ struct GameHarness::Services {
         engine::FileSystem::SetPersistentDataPath(dataDir);
     }
     ~Services() {
-        levelCompleted.Dispose();
-        if (auto* gm = game.get()) {
-            // In the order Subscribe added them.
-            auto id = gameEvents.begin();
-            if (gameEvents.size() == 13) {
-                gm->LevelLoaded.Remove(*id++);
-                gm->PassAimingStarted.Remove(*id++);
-                gm->PassStarted.Remove(*id++);
-                gm->PassCompleted.Remove(*id++);
-                gm->ShootAimingStarted.Remove(*id++);
-                gm->ShootStarted.Remove(*id++);
-                gm->GoalScored.Remove(*id++);
-                gm->StarCollected.Remove(*id++);
-                gm->StarDiscarded.Remove(*id++);
-                gm->HealthEnded.Remove(*id++);
-                gm->LevelTimeEnded.Remove(*id++);
-                gm->LevelTimeChanged.Remove(*id++);
-                gm->OnStateChanged.Remove(*id++);
-            }
-        }
-        if (auto* c = combo.get()) c->ComboFinished.Remove(comboEvent);
         engine::FileSystem::SetPersistentDataPath(previousDataDir);
         std::error_code ec;
         if (ownsDataDir && !dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
@@ -198,7 +175,6 @@ bool GameHarness::Boot() {
 void GameHarness::Subscribe() {
     GM::GameManager* gm = _scene.GameManager;
     Services& s = *_services;
-    s.game = gm;
     using K = HarnessEvent::Kind;
     s.gameEvents.push_back(gm->LevelLoaded.Add([this] {
         ResetOutcome();
@@ -241,8 +217,7 @@ void GameHarness::Subscribe() {
             _outcome.Outcome = LevelOutcome::Result::Running;
     }));
     if (Combo::ComboManager* combo = _scene.ComboManager) {
-        s.combo = combo;
-        s.comboEvent = combo->ComboFinished.Add([this](int n) { Record(K::ComboFinished, 0, n); });
+        s.gameEvents.push_back(combo->ComboFinished.Add([this](int n) { Record(K::ComboFinished, 0, n); }));
     }
     s.levelCompleted = GM::GameManager::LevelCompleted().Subscribe([this](const GM::LevelCompleteData& data) {
         _outcome.Outcome = LevelOutcome::Result::Won;
