@@ -65,8 +65,9 @@ engine::Canvas* MakeCanvas(const char* name, int order) {
     engine::Canvas* canvas = engine::CreateCanvas(name);
     canvas->SetSortingOrder(order);
     if (auto* scaler = canvas->gameObject()->GetComponent<engine::CanvasScaler>())
-        // Portrait layouts fit any shape: a wide window shows the column in the middle.
-        scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Shrink);
+        // The whole reference canvas always fits: a wide window shows the portrait column in the
+        // middle with the backgrounds running to its edges, never stretched.
+        scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
     return canvas;
 }
 
@@ -157,6 +158,9 @@ GameObject* BuildHeader(GameObject* column, Game::GameUISection::Parts& parts) {
         S::Label(level, "", 34, engine::Color(1, 1, 1, 0.7f), engine::TextAnchor::MiddleRight);
     GameObject* score = S::Node("Score", header->transform());
     S::Place(score, {1.0f, 0.5f}, {220, 90}, {-130, -22});
+    // Pinned at its right edge, so its pop on each point grows into the bar, not out of it.
+    S::Rect(score)->SetPivot({1.0f, 0.5f});
+    S::Rect(score)->SetAnchoredPosition({-22, -22});
     auto* counter = score->AddComponent<Game::ScoreCounter>();
     engine::Text* scoreText = S::Label(score, "0", 66, S::kWhite, engine::TextAnchor::MiddleRight);
     counter->SetText(scoreText);
@@ -318,8 +322,12 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
     GameObject* timerBtn = S::Node("TimerButton", panel->transform());
     S::Place(timerBtn, {0.5f, 1.0f}, {700, 150}, {0, -850});
     S::Panel(timerBtn, S::kPanelShade, 45);
-    GameObject* timerText = S::Node("Text", timerBtn->transform(), true);
-    p.TimerText = S::Label(timerText, "", 56, S::kInkSoft);
+    GameObject* timerCaption = S::Node("Caption", timerBtn->transform());
+    S::Place(timerCaption, {0.5f, 1.0f}, {600, 50}, {30, -38});
+    S::Label(timerCaption, L("watchAgainIn"), 34, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
+    GameObject* timerText = S::Node("Text", timerBtn->transform());
+    S::Place(timerText, {0.5f, 0.0f}, {600, 80}, {30, 50});
+    p.TimerText = S::Label(timerText, "", 54, S::kInkSoft);
     GameObject* timerIcon = S::Node("Icon", timerBtn->transform());
     S::Place(timerIcon, {0.0f, 0.5f}, {100, 100}, {90, 0});
     S::Label(timerIcon, engine::Icons::Clock, 56, S::kInkSoft);
@@ -363,7 +371,7 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, PromoBan
     S::Place(ball, {0.5f, 0.5f}, {380, 380}, {0, 250});
     S::Disc(ball, S::kWhite);
     GameObject* ballIcon = S::Node("Icon", ball->transform(), true);
-    S::Label(ballIcon, engine::Icons::Trophy, 200, S::kGoldDark);
+    S::Label(ballIcon, engine::Icons::Star, 210, S::kGold);
     GameObject* title = S::Node("Title", bannerObject->transform());
     S::Place(title, {0.5f, 0.5f}, {900, 160}, {0, -60});
     engine::Text* t = S::Label(title, "PITCH DASH", 130, S::kWhite);
