@@ -213,8 +213,9 @@ engine::Routine RewardPopup::EffectRoutine() {
     _balance = PlayerControl::PlayerProfile::GetLongValue("SoftCurrency");
     if (auto* fx = _softCurrencyChangeNumberEffect.get())
         fx->Init(stars == 5 && !data.IsEarlierMaxStars ? _balance - data.LevelReward : _balance);
-    GM::ScoreManager* score = nullptr;
-    if (auto* gm = GM::GameManager::Instance()) score = gm->ScoreManager();
+    GM::ScoreManager* score = _scoreManager.get();
+    if (!score)
+        if (auto* gm = GM::GameManager::Instance()) score = gm->ScoreManager();
     _currentScore = score ? score->MainScore() : 0;
     if (auto* fx = _scoreTextFX.get()) fx->Init(_currentScore);
 

@@ -26,6 +26,9 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace GM {
+class ScoreManager;
+}
 namespace UI {
 class ChangeNumberEffect;
 class UIBurst;
@@ -84,6 +87,8 @@ public:
     engine::Ref<engine::GameObject> _clicksBlocker;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Ref<engine::CanvasGroup> _shadowBGCanvasGroup;
+    // The level's score; the match's own when unset.
+    engine::Ref<GM::ScoreManager> _scoreManager;
 
     // The interstitial of the offers; until it is set the actions run directly.
     static void SetInterstitialOpener(InterstitialOpener opener);
