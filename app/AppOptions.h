@@ -15,8 +15,9 @@ struct AppOptions {
     int level = 0;        // 1-based as the player sees it; 0: none chosen
     std::vector<float> taps;
     std::string report;  // "json" or empty
-    int frames = 0;      // headless: frames to run (0: until the level ends)
+    int frames = 0;      // headless: frames to run (0: until the level ends); a screenshot: frames of play
     std::string screenshot;
+    int screenshotLevelFrame = 0;  // not on the command line: overrides `frames` for the screenshot
     int width = 720, height = 1280;
     std::string configBundle;
     bool printProfile = false;

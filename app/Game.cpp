@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include "app/RunChecks.h"
+#include "app/SaveNotice.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +16,8 @@
 #include "engine/audio/mixer/MixerAudioBackend.h"
 #include "engine/backends/GameLoop.h"
 #include "engine/backends/InputQueue.h"
+#include "engine/backends/gl/GLRenderer.h"
+#include "engine/backends/gl/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +34,8 @@
 #include "framework/FrameworkStartup.h"
 #include "match/GameManager.h"
 #include "match/standins/GameUIManager.h"
+#include "profile/PlayerProfile.h"
+#include "profile/boot/Preloader.h"
 #include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
 #include "services/Prefs.h"
@@ -37,19 +44,31 @@ namespace app {
 namespace {
 
 // Until the menus exist the window plays levels back to back: a won level goes on to the next one,
-// a lost one is tried again, after a pause long enough to see what happened.
+// a lost one is tried again, after a pause long enough to see what happened. It acts at the start of
+// each frame, before the event system takes the frame's taps, just as the headless harness starts
+// levels and taps between frames: the same seed, level and taps play the same here as there.
 class LevelDirector : public engine::Component {
 public:
+    static constexpr int kHookOrder = engine::EventSystem::kEventsHookOrder - 10;
     int firstLevel = 0;
     std::vector<float> taps;  // seconds after the level started, for scripted screenshots
+
+    // Frames of play since the level started; -1 before the first level.
+    std::int64_t LevelFrames() const { return _started ? _levelFrames : -1; }
 
     void Start() override {
         _won = GM::GameManager::LevelCompleted().Subscribe(
             [this](const GM::LevelCompleteData&) { Schedule(2.5f, true); });
         _won.AddTo(this);
+        _hook =
+            engine::Runtime::Current().AddHook(engine::FramePhase::Events, kHookOrder, [this] { Step(); });
+    }
+    void OnDestroy() override {
+        if (_hook) engine::Runtime::Current().RemoveHook(_hook);
     }
 
-    void Update() override {
+private:
+    void Step() {
         GM::GameManager* gm = GM::GameManager::Instance();
         UI::GameUIManager* ui = UI::GameUIManager::Instance();
         if (!gm || !ui) return;
@@ -63,27 +82,27 @@ public:
             if (levels.empty()) return;
             int index = firstLevel < static_cast<int>(levels.size()) ? firstLevel : 0;
             _started = true;
-            _levelTime = 0.0f;
+            BeginLevelClock();
             ui->LevelButtonClicked(levels[static_cast<size_t>(index)], index);
+            DeliverTaps();
             return;
         }
-        _levelTime += engine::Time::deltaTime();
-        while (_nextTap < taps.size() && _levelTime + 1e-4f >= taps[_nextTap]) {
-            ++_nextTap;
-            ui->ClickableArea_PointerDown();
-        }
-        HandleKeys(gm);
+        HandleKeys();
         if (_pending) {
             _wait -= engine::Time::unscaledDeltaTime();
             if (_wait <= 0.0f) {
                 _pending = false;
-                _levelTime = 0.0f;
+                BeginLevelClock();
                 if (_next)
                     GM::GameManager::LoadNextLevel();
                 else
                     gm->Restart();
             }
+        } else {
+            _clock += _lastDelta;
         }
+        _lastDelta = engine::Time::deltaTime();
+        DeliverTaps();
         // Back at the menu after the last level: start again from the first.
         if (_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu && !_pending) {
             firstLevel = 0;
@@ -91,56 +110,99 @@ public:
         }
     }
 
-private:
+    void BeginLevelClock() {
+        _levelFrames = 0;
+        _clock = 0.0;
+        _lastDelta = engine::Time::deltaTime();
+    }
+
+    // As the harness does: a tap goes to the frame whose start is nearest to its moment, one a frame,
+    // as a press on the middle of the screen.
+    void DeliverTaps() {
+        const double now = _clock + 0.5 * static_cast<double>(engine::Time::deltaTime());
+        if (_nextTap < taps.size() && static_cast<double>(taps[_nextTap]) <= now) {
+            ++_nextTap;
+            const engine::Vector2 centre{static_cast<float>(engine::Application::screenWidth()) * 0.5f,
+                                         static_cast<float>(engine::Application::screenHeight()) * 0.5f};
+            engine::EventSystem& events = engine::EventSystem::current();
+            events.Enqueue({engine::PointerInput::Down, 0, centre});
+            events.Enqueue({engine::PointerInput::Up, 0, centre});
+        }
+        ++_levelFrames;
+    }
+
     void Schedule(float seconds, bool next) {
         _pending = true;
         _next = next;
         _wait = seconds;
     }
 
-    void HandleKeys(GM::GameManager* gm) {
-        auto& input = engine::InputQueue::Get();
-        for (char c : input.text()) {
+    // Only this frame's presses: one press, one action.
+    void HandleKeys() {
+        const auto& input = engine::InputQueue::Get();
+        using Key = engine::KeyEvent::Key;
+        for (char c : input.frameText()) {
             if (c == 'r' || c == 'R') Schedule(0.0f, false);
             if (c == 'n' || c == 'N') Schedule(0.0f, true);
         }
-        for (const auto& k : input.keys()) {
-            if (!k.down) continue;
-            if (k.key == engine::KeyEvent::Key::Return) Schedule(0.0f, false);
-            if (k.key == engine::KeyEvent::Key::Right) Schedule(0.0f, true);
-        }
-        (void)gm;
+        if (input.Pressed(Key::Return)) Schedule(0.0f, false);
+        if (input.Pressed(Key::Right)) Schedule(0.0f, true);
     }
 
     SignalsFramework::Subscription _won;
+    int _hook = 0;
     bool _subscribed = false;
     bool _started = false;
     bool _pending = false;
     bool _next = false;
     float _wait = 0.0f;
-    float _levelTime = 0.0f;
+    double _clock = 0.0;  // seconds of play before this frame
+    float _lastDelta = 0.0f;
+    std::int64_t _levelFrames = 0;
     size_t _nextTap = 0;
 };
 
-void UsePersistentServices(const AppOptions& o) {
-    if (!o.dataDir.empty()) engine::FileSystem::SetPersistentDataPath(o.dataDir);
+void UsePersistentServices(const std::filesystem::path& dataDir) {
+    if (!dataDir.empty()) engine::FileSystem::SetPersistentDataPath(dataDir);
     // With a data dir of its own, a run keeps its preferences there too, apart from the player's.
-    auto prefs = o.dataDir.empty() ? std::make_shared<engine::PreferencesStore>()
-                                   : std::make_shared<engine::PreferencesStore>(
-                                         std::filesystem::path(o.dataDir) / "preferences.json");
+    auto prefs = dataDir.empty() ? std::make_shared<engine::PreferencesStore>()
+                                 : std::make_shared<engine::PreferencesStore>(dataDir / "preferences.json");
     Integration::Prefs::Use(prefs);
     AssetBundles::ContentServices::SetPreferencesProvider(
         []() -> engine::IPreferencesStore& { return Integration::Prefs::Store(); });
 }
 
+// Frames of a scripted screenshot run that may pass before its level has started.
+constexpr int kBootFramesAllowed = 600;
+
 }  // namespace
 
 int RunGame(const AppOptions& o) {
-    engine::Runtime rt(o.seed.value_or(0x5EED5EEDULL));
+    const bool shot = !o.screenshot.empty();
+    if (shot) {
+        // Checked before anything is rendered, so a bad path fails at once with the reason.
+        if (std::string why = CannotWriteFile(o.screenshot); !why.empty()) {
+            std::fprintf(stderr, "pitchdash: cannot write the screenshot to %s: %s\n", o.screenshot.c_str(),
+                         why.c_str());
+            return 1;
+        }
+    }
+    engine::Runtime rt(o.seed.value_or(kDefaultSeed));
     engine::Application::SetHeadless(false);
-    UsePersistentServices(o);
-    // Screenshots stay silent; a window plays through SDL_mixer, or silently without a device.
-    if (o.screenshot.empty()) engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
+    // A screenshot is not the player's game: it keeps a profile of its own unless told where.
+    std::unique_ptr<ThrowAwayDataDir> scratch;
+    std::filesystem::path dataDir = o.dataDir;
+    if (shot && dataDir.empty()) {
+        scratch = std::make_unique<ThrowAwayDataDir>();
+        dataDir = scratch->path();
+    }
+    UsePersistentServices(dataDir);
+    const std::string saveProblem =
+        CannotWriteInto(engine::FileSystem::PersistentDataPath() / PlayerControl::PlayerProfile::DirName);
+    // Screenshots stay silent unless the sound is being checked; a window plays through SDL_mixer,
+    // or silently without a device.
+    if (!shot || StrictAssets())
+        engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
 
@@ -152,17 +214,26 @@ int RunGame(const AppOptions& o) {
         return 1;
     }
     std::shared_ptr<const Configs::GameConfig> config = content.Game;
+    const int levelCount = static_cast<int>(config->Levels.size());
+    if (o.level > levelCount) {
+        std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level, levelCount);
+        return 2;
+    }
 
     int firstLevel = o.level > 0 ? o.level - 1 : 0;
     std::vector<float> taps = o.taps;
+    engine::Ref<LevelDirector> director;
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
-         [config, firstLevel, taps](engine::Scene&) {
+         [&, config, firstLevel, taps](engine::Scene&) {
              Scenes::BuildMatchScene(config);
-             auto* director = engine::GameObject::Create("LevelDirector")->AddComponent<LevelDirector>();
-             director->firstLevel = firstLevel;
-             director->taps = taps;
+             engine::GameObject* run = engine::GameObject::Create("LevelDirector");
+             auto* d = run->AddComponent<LevelDirector>();
+             d->firstLevel = firstLevel;
+             d->taps = taps;
+             director = d;
+             run->AddComponent<SaveNotice>()->knownProblem = saveProblem;
          }},
     });
 
@@ -170,20 +241,28 @@ int RunGame(const AppOptions& o) {
     loop.window.width = o.width;
     loop.window.height = o.height;
     loop.window.title = "Pitch Dash";
-    if (!o.screenshot.empty()) {
+    // A screenshot is taken this many frames into the level, however long the boot took.
+    const int shotFrame =
+        o.screenshotLevelFrame > 0 ? o.screenshotLevelFrame : (o.frames > 0 ? o.frames : 120);
+    if (shot) {
         loop.window.offscreen = true;
-        loop.screenshotPath = o.screenshot;
-        loop.screenshotFrame = o.frames > 0 ? o.frames : 120;
         loop.fixedDeltaTime = 1.0f / 60.0f;
         loop.limitFrameRate = false;
+        loop.maxFrames = shotFrame + kBootFramesAllowed;
     } else if (o.frames > 0) {
         loop.maxFrames = o.frames;
     }
+    // The boot's frames are not paced, so play starts sooner; a second at most, should it hang.
+    loop.unpaced = [] {
+        return Preloading::Preloader::IsActive() && engine::Time::realtimeSinceStartup() < 1.0f;
+    };
     loop.onPointer = [](const engine::PointerEvent& e) {
         engine::EventSystem::current().Enqueue(
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
-    loop.onStart = [&](engine::Window&, engine::GLRenderer&) {
+    engine::GLRenderer* renderer = nullptr;
+    loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
+        renderer = &r;
         engine::UIRenderer::SetSubmitFunction(
             [](const engine::UIDrawList& list, const engine::Matrix4x4* world) {
                 engine::RenderQueue::Get().SubmitUI(list, world);
@@ -200,13 +279,56 @@ int RunGame(const AppOptions& o) {
         }
         engine::SceneManager::LoadScene(0);
     };
+    int status = 0;
+    std::string failure;
+    bool checkedSounds = false;
+    double firstFrameMs = -1.0;
+    loop.onFrame = [&](int frame) {
+        if (frame == 1) firstFrameMs = MillisecondsSinceLaunch();
+        LevelDirector* d = director.get();
+        const std::int64_t played = d ? d->LevelFrames() : -1;
+        if (played < 1) return;
+        if (!checkedSounds) {
+            checkedSounds = true;
+            if (firstFrameMs >= 0.0)
+                std::fprintf(stderr,
+                             "startup: first frame %.1f ms, first frame of play %.1f ms after launch\n",
+                             firstFrameMs, MillisecondsSinceLaunch());
+            if (!CheckBuiltInSounds()) {
+                status = 1;
+                engine::Application::Quit();
+                return;
+            }
+        }
+        if (shot && played >= shotFrame) {
+            if (!engine::Screenshot::CaptureToPng(*renderer, o.screenshot, &failure)) {
+                status = 1;
+            } else {
+                std::printf("pitchdash: screenshot written to %s\n", o.screenshot.c_str());
+            }
+            engine::Application::Quit();
+        }
+    };
 
     std::string error;
     int code = engine::RunGameLoop(loop, &error);
     // Closing the window quits through pause already; a run that ended by its frame count saves here.
     engine::Application::Quit();
-    if (code != 0) std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
-    return code;
+    if (code != 0) {
+        std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
+        return code;
+    }
+    if (!failure.empty()) std::fprintf(stderr, "pitchdash: the screenshot failed: %s\n", failure.c_str());
+    if (shot && status == 0 && !checkedSounds) {
+        std::fprintf(stderr, "pitchdash: the level did not start; no screenshot was written\n");
+        status = 1;
+    }
+    if (std::string why = PlayerControl::PlayerProfile::SaveProblem(); !why.empty() && status == 0) {
+        std::fprintf(stderr, "pitchdash: progress is not being saved: %s\n", why.c_str());
+        // A scripted run fails; a player was told on screen and keeps playing.
+        if (shot) status = 1;
+    }
+    return status;
 }
 
 }  // namespace app

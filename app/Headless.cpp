@@ -1,14 +1,18 @@
 #include "app/Headless.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunChecks.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/FileSystem.h"
+#include "profile/PlayerProfile.h"
 #include "scenes/harness/GameHarness.h"
 
 namespace app {
@@ -57,7 +61,7 @@ Json ReportJson(const AppOptions& o, const Scenes::LevelOutcome& out, int stages
     using K = Scenes::HarnessEvent::Kind;
     Json j;
     j["level"] = o.level;
-    j["seed"] = o.seed.value_or(1);
+    j["seed"] = o.seed.value_or(kDefaultSeed);
     Json taps = Json::array();
     for (float t : o.taps)
         taps.push_back(Seconds(t));
@@ -94,10 +98,14 @@ void PrintText(const AppOptions& o, const Scenes::LevelOutcome& out) {
 
 }  // namespace
 
-int RunHeadless(const AppOptions& o) {
-    engine::Runtime rt(o.seed.value_or(0x5EED5EEDULL));
+int PlayHeadless(const AppOptions& o, Scenes::LevelOutcome* played) {
+    engine::Runtime rt(o.seed.value_or(kDefaultSeed));
     engine::Application::SetHeadless(true);
-    if (!o.dataDir.empty()) engine::FileSystem::SetPersistentDataPath(o.dataDir);
+    // Without --data-dir the run keeps a profile of its own, never the player's.
+    std::unique_ptr<ThrowAwayDataDir> scratch;
+    if (o.dataDir.empty()) scratch = std::make_unique<ThrowAwayDataDir>();
+    const std::filesystem::path dataDir = scratch ? scratch->path() : std::filesystem::path(o.dataDir);
+    engine::FileSystem::SetPersistentDataPath(dataDir);
 
     if (o.level <= 0) {
         int frames = o.frames > 0 ? o.frames : 60;
@@ -108,8 +116,8 @@ int RunHeadless(const AppOptions& o) {
     }
 
     Scenes::HarnessOptions options;
-    options.Seed = o.seed.value_or(1);
-    options.DataDir = o.dataDir;
+    options.Seed = o.seed.value_or(kDefaultSeed);
+    options.DataDir = dataDir;
     Scenes::GameHarness harness(options);
     if (!harness.Boot()) {
         std::fprintf(stderr, "pitchdash: %s\n", harness.Error().c_str());
@@ -120,22 +128,44 @@ int RunHeadless(const AppOptions& o) {
                      harness.LevelCount());
         return 2;
     }
+    if (!CheckBuiltInSounds()) return 1;
     const int index = o.level - 1;
-    float maxSeconds = 0.0f;
+    const Configs::LevelConfig& level = *harness.Config()->Levels[static_cast<size_t>(index)];
+    // The level's own end bounds the run: its clock starts at the first tap, which is not waited
+    // for longer than the level lasts, and then runs out; the goal's completion delay follows.
+    const float firstTap = o.taps.empty() ? 0.0f : *std::min_element(o.taps.begin(), o.taps.end());
+    float maxSeconds = std::min(firstTap, level.LevelDuration) + level.LevelDuration +
+                       harness.Config()->LevelCompleteDelay + 10.0f;
     if (o.frames > 0) maxSeconds = static_cast<float>(o.frames) * harness.FixedStep();
+    const auto late = std::count_if(o.taps.begin(), o.taps.end(), [&](float t) { return t > maxSeconds; });
+    if (late > 0)
+        std::fprintf(stderr,
+                     "pitchdash: %d tap(s) after %.1f s come after the level has ended and are not played\n",
+                     static_cast<int>(late), static_cast<double>(maxSeconds));
     Scenes::LevelOutcome out = harness.PlayLevel(index, o.taps, maxSeconds);
     if (!harness.Error().empty() && out.Events.empty()) {
         std::fprintf(stderr, "pitchdash: %s\n", harness.Error().c_str());
         return 1;
     }
     const int stages = harness.Game() ? harness.Game()->PassingStageCount() + 1 : 0;
+    AppOptions shown = o;
+    shown.seed = options.Seed;
     if (o.report == "json")
-        std::printf("%s\n", ReportJson(o, out, stages).dump(2).c_str());
+        std::printf("%s\n", ReportJson(shown, out, stages).dump(2).c_str());
     else
-        PrintText(o, out);
+        PrintText(shown, out);
     // As a closing window does: pause first, which saves the profile.
     engine::Application::Quit();
+    if (played) *played = out;
+    if (std::string why = PlayerControl::PlayerProfile::SaveProblem(); !why.empty()) {
+        std::fprintf(stderr, "pitchdash: progress is not being saved: %s\n", why.c_str());
+        return 1;
+    }
     return 0;
+}
+
+int RunHeadless(const AppOptions& o) {
+    return PlayHeadless(o, nullptr);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/Game.h"
 #include "app/Headless.h"
+#include "app/NoDisplay.h"
 #include "engine/io/FileSystem.h"
 #include "profile/PrintProfile.h"
 
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
         return code;
     }
     if (o.headless) return app::RunHeadless(o);
+    if (o.screenshot.empty() && app::NoDisplay()) return app::RunWithoutDisplay(o);
     return app::RunGame(o);
 }

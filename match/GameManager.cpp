@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routines.h"
@@ -252,6 +253,9 @@ void GameManager::OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfi
 void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig> levelConfig,
                                       std::int64_t levelIndex) {
     if (!levelConfig) return;
+    // Every start of a level (first play, retry, next) draws from the seed afresh, so its play
+    // depends only on the seed, the level and the taps, wherever it runs.
+    engine::Random::Reseed();
     _userActionPerformed = false;
     _currentLevelIndex = levelIndex;
     if (!UsePreselectedLevelConfig) PlayerControl::PlayerProfile::StartLevel(levelIndex, 0, 0);

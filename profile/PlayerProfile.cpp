@@ -238,21 +238,30 @@ bool PlayerProfile::SaveLocalData() {
     return self && self->Save(true);
 }
 
+std::string PlayerProfile::SaveProblem() {
+    PlayerProfile* self = Instance();
+    return self ? self->_saveProblem : std::string();
+}
+
 bool PlayerProfile::Save(bool oncePerFrame) {
     if (!IsReady()) return false;
     if (oncePerFrame && _savedThisFrame) return false;
     const std::filesystem::path path = FullPath();
     if (_saveBlocked) {
+        _saveProblem = "the unreadable " + path.string() + " is left as it is";
         engine::Log::Error("PlayerProfile: not saved, so that the unreadable " + path.string() +
-                           " stays as it is");
+                           " stays as it is; progress is not being saved");
         return false;
     }
     std::string error;
     if (!ProfileStorage::Save(path, _profile->ToStored(), error)) {
-        engine::Log::Error("PlayerProfile: the profile could not be saved (" + error + "); " + path.string() +
-                           " keeps the last saved state");
+        _saveProblem = error;
+        engine::Log::Error("PlayerProfile: the profile could not be saved (" + error +
+                           "); progress is not being saved (" + path.string() +
+                           " keeps the last saved state)");
         return false;
     }
+    _saveProblem.clear();
     Integration::Prefs::Store().Save();
     _savedThisFrame = true;
     return true;

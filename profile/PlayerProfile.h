@@ -90,6 +90,9 @@ public:
     // it; on any failure the previous file stays and the frame does not count as saved.
     static bool SaveLocalData();
     bool SavedThisFrame() const { return _savedThisFrame; }
+    // Why progress is not being saved (the last save failed, or the unreadable file is left alone);
+    // empty while saving works.
+    static std::string SaveProblem();
 
     PlayerProfileData& Profile() { return *_profile; }
 
@@ -113,6 +116,7 @@ private:
     // A file we could not read and could not move aside either: never write over it.
     bool _saveBlocked = false;
     bool _phaseTwoDone = false;
+    std::string _saveProblem;
 };
 
 }  // namespace PlayerControl

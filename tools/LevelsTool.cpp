@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "usage: pitchdash-levels validate [DIR]\n"
     "       pitchdash-levels stats [DIR]\n"
     "       pitchdash-levels pack DIR OUT [--content-version VERSION]\n"
+    "       pitchdash-levels solve [DIR] [--level N] [--horizon S] [--jobs N] [--seed S] [--verbose]\n"
     "DIR is a content folder (game.json, levels/, configs/); the default is the shipped content.\n";
 
 int Usage(std::ostream& err, const std::string& why) {

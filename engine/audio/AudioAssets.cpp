@@ -44,7 +44,8 @@ std::optional<std::filesystem::path> AudioAssets::Find(std::string_view path) {
     if (auto found = Resources::Find(path)) return found;
     if (!Resources::IsSafeRelativePath(path)) return std::nullopt;
     const std::filesystem::path build = BuildAssetsDir();
-    if (!build.empty()) {
+    // Sounds made in the build tree are for binaries run from there; an installed game has its own.
+    if (!build.empty() && Resources::RunsFromBuildTree()) {
         std::filesystem::path candidate = build / p;
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }

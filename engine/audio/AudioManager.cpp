@@ -249,6 +249,21 @@ bool AudioManager::HasPlaylist(std::string_view name) {
     return S().FindPlaylist(name) >= 0;
 }
 
+std::vector<std::string> AudioManager::MissingClips() {
+    std::vector<std::string> missing;
+    auto check = [&](const std::vector<std::string>& clips) {
+        for (const std::string& clip : clips)
+            if (!AudioAssets::Find(clip) && std::find(missing.begin(), missing.end(), clip) == missing.end())
+                missing.push_back(clip);
+    };
+    State& s = S();
+    for (const GroupState& g : s.groups)
+        check(g.def.clips);
+    for (const PlaylistState& p : s.playlists)
+        check(p.def.clips);
+    return missing;
+}
+
 int AudioManager::PlayGroup(std::string_view name, float volumePercentage, std::optional<float> pitch) {
     State& s = S();
     const int index = s.FindGroup(name);

@@ -52,6 +52,8 @@ public:
     static bool HasGroup(std::string_view name);
     static void AddPlaylist(Playlist playlist);
     static bool HasPlaylist(std::string_view name);
+    // The clips of every group and playlist that no sound file answers to, each once.
+    static std::vector<std::string> MissingClips();
 
     // Plays the group once (or looped, as the group says) at its volume times `volumePercentage`.
     // Returns the voice, 0 when nothing plays (unknown group, missing file, no free channel).

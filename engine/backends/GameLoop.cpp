@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/backends/gl/GLRenderer.h"
@@ -12,6 +15,14 @@
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
+
+double FramePause(double now, double rate, double* deadline) {
+    if (rate <= 0.0) return 0.0;
+    const double interval = 1.0 / rate;
+    *deadline += interval;
+    if (*deadline < now - interval) *deadline = now;
+    return *deadline > now ? *deadline - now : 0.0;
+}
 
 int RunGameLoop(const GameLoopOptions& o, std::string* error) {
     std::string why;
@@ -25,29 +36,37 @@ int RunGameLoop(const GameLoopOptions& o, std::string* error) {
         if (error) *error = why;
         return 1;
     }
+    const int refresh = window->refreshRate();
     Log::Info("Video: " + window->videoDriver() + ", " + renderer->versionString() + ", " +
-              renderer->rendererString());
+              renderer->rendererString() + ", display " +
+              (refresh > 0 ? std::to_string(refresh) + " Hz" : "rate unknown"));
     Runtime& rt = Runtime::Current();
     RenderQueue::Get().SetBackend(renderer.get());
-    int inputHook = 0;
-    std::vector<PointerEvent> pointers;
-    if (o.onPointer) {
-        inputHook = rt.AddHook(FramePhase::Events, GameLoopOptions::kInputHookOrder, [&] {
-            InputQueue::Get().TakePointers(pointers);
-            for (const PointerEvent& e : pointers)
+    // Every kind of input is taken once a frame, so nothing queued is seen twice.
+    const int inputHook = rt.AddHook(FramePhase::Events, GameLoopOptions::kInputHookOrder, [&o] {
+        InputQueue& input = InputQueue::Get();
+        input.BeginFrame();
+        for (const KeyEvent& k : input.frameKeys())
+            if (k.down && !k.repeat && (k.key == KeyEvent::Key::Escape || k.key == KeyEvent::Key::Back))
+                Application::PressBackKey();
+        if (o.onKey)
+            for (const KeyEvent& k : input.frameKeys())
+                o.onKey(k);
+        if (o.onPointer)
+            for (const PointerEvent& e : input.framePointers())
                 o.onPointer(e);
-        });
-    }
+    });
     if (o.onStart) o.onStart(*window, *renderer);
 
     int status = 0;
     int frame = 0;
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool paced = o.window.vsync && !window->isOffscreen();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    double last = seconds();
+    double deadline = last;
     while (window->PollEvents()) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        float measured = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+        const double now = seconds();
+        const auto measured = static_cast<float>(now - last);
         last = now;
         rt.Tick(o.fixedDeltaTime > 0.0f ? o.fixedDeltaTime : measured);
         ++frame;
@@ -65,13 +84,18 @@ int RunGameLoop(const GameLoopOptions& o, std::string* error) {
         }
         window->SwapBuffers();
         if (done || (o.maxFrames > 0 && frame >= o.maxFrames) || Application::isQuitting()) break;
-        if (o.limitFrameRate && !paced && o.fixedDeltaTime <= 0.0f && Application::targetFrameRate() > 0) {
-            double budget = 1.0 / Application::targetFrameRate();
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        if (!o.limitFrameRate || o.fixedDeltaTime > 0.0f || (o.unpaced && o.unpaced())) {
+            deadline = seconds();
+            continue;
         }
+        double rate = refresh > 0 ? refresh : 60;
+        if (Application::targetFrameRate() > 0)
+            rate = std::min(rate, static_cast<double>(Application::targetFrameRate()));
+        if (window->isHidden() || Application::isPaused()) rate = GameLoopOptions::kHiddenFrameRate;
+        const double pause = FramePause(seconds(), rate, &deadline);
+        if (pause > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
     }
-    if (inputHook) rt.RemoveHook(inputHook);
+    rt.RemoveHook(inputHook);
     RenderQueue::Get().SetBackend(nullptr);
     renderer.reset();
     window.reset();

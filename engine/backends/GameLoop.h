@@ -22,17 +22,30 @@ struct GameLoopOptions {
     std::string screenshotPath;
     int screenshotFrame = 1;
     bool quitAfterScreenshot = true;
-    // Sleeps to Application::targetFrameRate when vsync does not pace the loop.
+    // Paces the frames to the display's refresh rate (60 when unknown, or the application's target
+    // frame rate when lower), sleeping whenever the swap came back early, as it does when vsync does
+    // not pace it; a hidden or minimised window drops to kHiddenFrameRate. A fixed time step (tests,
+    // screenshots) is not paced.
     bool limitFrameRate = true;
+    static constexpr int kHiddenFrameRate = 10;
+    // While this returns true, frames are not paced (the boot's first frames, to be up sooner).
+    std::function<bool()> unpaced;
     // After the window and renderer exist, before the first frame: build or load scenes here.
     std::function<void(Window&, GLRenderer&)> onStart;
     // After every frame is rendered, before it is presented.
     std::function<void(int frame)> onFrame;
-    // When set, the queued pointer events are taken from the InputQueue each frame in the Events
-    // phase (order kInputHookOrder) and handed here, e.g. to the UI event system.
+    // Every frame's Events phase (order kInputHookOrder) takes all the queued input at once
+    // (InputQueue::BeginFrame): the back key (Escape, Android back) raises Application::PressBackKey
+    // there, each pointer event goes to onPointer (e.g. the UI event system) and each key to onKey.
     std::function<void(const PointerEvent&)> onPointer;
+    std::function<void(const KeyEvent&)> onKey;
     static constexpr int kInputHookOrder = 50;
 };
+
+// The pause in seconds after a frame that ended at `now`, paced at `rate` frames a second: the time
+// left to `*deadline`, which moves on by one frame each call (and restarts from `now` once the loop
+// has fallen more than a frame behind, rather than racing to catch up).
+double FramePause(double now, double rate, double* deadline);
 
 // 0 when the loop ran and ended normally; 1 (with a reason) when the window, the renderer or the
 // screenshot failed.

@@ -1,8 +1,10 @@
 #pragma once
-// Platform input for the engine, queued in the Events phase by the window (or by tests): pointer
-// presses, moves and releases in pixels with the origin at the bottom-left (the mouse is pointer -1,
-// touches count from 0), key presses and typed text. One consumer (the UI event system) takes the
-// queued events each frame. Header-only, so readers need not link the platform backends.
+// Platform input for the engine, queued by the window (or by tests): pointer presses, moves and
+// releases in pixels with the origin at the bottom-left (the mouse is pointer -1, touches count from
+// 0), key presses and typed text. Once per frame, in the Events phase, the main loop takes every kind
+// at once (BeginFrame): what was queued since the last frame becomes this frame's input, seen by
+// readers for exactly one frame, and the queue starts empty. Header-only, so readers need not link
+// the platform backends.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +40,7 @@ struct KeyEvent {
     };
     Key key = Key::Unknown;
     bool down = true;
+    bool repeat = false;  // sent again while the key is held: not a new press
 };
 
 class InputQueue {
@@ -56,6 +59,24 @@ public:
     const std::vector<KeyEvent>& keys() const { return _keys; }
     const std::string& text() const { return _text; }
 
+    // Makes everything queued since the last call this frame's input and empties the queue. The
+    // main loop calls it once a frame; without a loop (headless) nothing is queued.
+    void BeginFrame() {
+        TakePointers(_framePointers);
+        TakeKeys(_frameKeys);
+        TakeText(_frameText);
+    }
+    // This frame's input (what BeginFrame took).
+    const std::vector<PointerEvent>& framePointers() const { return _framePointers; }
+    const std::vector<KeyEvent>& frameKeys() const { return _frameKeys; }
+    const std::string& frameText() const { return _frameText; }
+    // A key went down this frame (held-key repeats do not count).
+    bool Pressed(KeyEvent::Key key) const {
+        for (const KeyEvent& k : _frameKeys)
+            if (k.key == key && k.down && !k.repeat) return true;
+        return false;
+    }
+
     // Moves the queued events into `out` (replacing its contents) and empties the queue.
     void TakePointers(std::vector<PointerEvent>& out) {
         out.clear();
@@ -73,6 +94,9 @@ public:
         _pointers.clear();
         _keys.clear();
         _text.clear();
+        _framePointers.clear();
+        _frameKeys.clear();
+        _frameText.clear();
     }
 
 private:
@@ -84,6 +108,9 @@ private:
     std::vector<PointerEvent> _pointers;
     std::vector<KeyEvent> _keys;
     std::string _text;
+    std::vector<PointerEvent> _framePointers;
+    std::vector<KeyEvent> _frameKeys;
+    std::string _frameText;
 };
 
 }  // namespace engine

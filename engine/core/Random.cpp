@@ -18,6 +18,7 @@ uint64_t SplitMix(uint64_t& x) {
 }  // namespace
 
 void RandomSource::Seed(uint64_t seed) {
+    _seed = seed;
     uint64_t a = SplitMix(seed), b = SplitMix(seed);
     _s[0] = static_cast<uint32_t>(a);
     _s[1] = static_cast<uint32_t>(a >> 32);
@@ -67,6 +68,9 @@ RandomSource& Random::Source() {
 }
 void Random::InitState(uint64_t seed) {
     Source().Seed(seed);
+}
+void Random::Reseed() {
+    Source().Seed(Source().seed());
 }
 float Random::value() {
     return Source().Value();

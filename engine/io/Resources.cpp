@@ -9,6 +9,9 @@
 #ifndef PD_SOURCE_ASSETS_DIR
 #define PD_SOURCE_ASSETS_DIR ""
 #endif
+#ifndef PD_BUILD_TREE_DIR
+#define PD_BUILD_TREE_DIR ""
+#endif
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -58,6 +61,18 @@ bool Resources::IsSafeRelativePath(std::string_view relativePath) {
     return true;
 }
 
+bool Resources::RunsFromBuildTree() {
+    static const bool inside = [] {
+        if (!*PD_BUILD_TREE_DIR) return false;
+        std::string exe = ExecutableDir().lexically_normal().string();
+        std::string tree = fs::path(PD_BUILD_TREE_DIR).lexically_normal().string();
+        if (!tree.empty() && tree.back() == '/') tree.pop_back();
+        exe += '/';
+        return !tree.empty() && exe.rfind(tree + '/', 0) == 0;
+    }();
+    return inside;
+}
+
 std::vector<fs::path> Resources::SearchRoots() {
     std::vector<fs::path> candidates;
     if (const char* env = std::getenv("PD_RESOURCE_DIR"); env && *env) candidates.emplace_back(env);
@@ -65,7 +80,7 @@ std::vector<fs::path> Resources::SearchRoots() {
         candidates.push_back(exeDir / "assets");
         candidates.push_back(exeDir / ".." / "share" / "pitchdash" / "assets");
     }
-    if (*PD_SOURCE_ASSETS_DIR) candidates.emplace_back(PD_SOURCE_ASSETS_DIR);
+    if (*PD_SOURCE_ASSETS_DIR && RunsFromBuildTree()) candidates.emplace_back(PD_SOURCE_ASSETS_DIR);
 
     std::vector<fs::path> roots;
     for (auto& dir : candidates) {

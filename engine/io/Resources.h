@@ -1,7 +1,8 @@
 #pragma once
 // Read-only data shipped with the game, found by a path relative to the assets folder. Searched in
-// order: $PD_RESOURCE_DIR, <exe dir>/assets, <exe dir>/../share/pitchdash/assets, and the source
-// tree's assets/ (so a build-tree binary runs without installing).
+// order: $PD_RESOURCE_DIR, <exe dir>/assets, <exe dir>/../share/pitchdash/assets, and, for a binary
+// inside the build tree only, the source tree's assets/ (so it runs without installing, while an
+// installed or copied game uses nothing but what was laid out beside it).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,8 @@ public:
     // The folders searched, in order (the ones that exist).
     static std::vector<std::filesystem::path> SearchRoots();
     static bool IsSafeRelativePath(std::string_view relativePath);
+    // The executable lives in the build tree it was built in.
+    static bool RunsFromBuildTree();
 };
 
 }  // namespace engine

@@ -141,4 +141,15 @@ void Drag(Vector2 from, Vector2 to, int steps, int pointerId) {
     PointerUp(to, pointerId);
 }
 
+bool DragBy(std::string_view name, Vector2 delta, int steps) {
+    GameObject* target = FindUIObject(name);
+    Vector2 from;
+    if (!target || !ScreenPositionOf(target, from)) {
+        Log::Warning("UI drag: no element named \"" + std::string(name) + "\" on screen");
+        return false;
+    }
+    Drag(from, from + delta, steps);
+    return true;
+}
+
 }  // namespace engine::ui

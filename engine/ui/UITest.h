@@ -35,6 +35,9 @@ void PointerMove(Vector2 screenPoint, int pointerId = 0);
 void PointerUp(Vector2 screenPoint, int pointerId = 0);
 // Down at `from`, `steps` moves to `to`, up at `to`.
 void Drag(Vector2 from, Vector2 to, int steps = 4, int pointerId = 0);
+// Drags the named element from its centre by `delta` pixels; false (with a warning) when it has no
+// place on screen.
+bool DragBy(std::string_view name, Vector2 delta, int steps = 4);
 
 }  // namespace ui
 }  // namespace engine

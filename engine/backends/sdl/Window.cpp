@@ -159,6 +159,19 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 0;
+}
+
+bool Window::isHidden() const {
+    Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(_window));
+    return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 int Window::FingerSlot(int64_t fingerId, bool release) {
     for (int i = 0; i < 10; ++i) {
         if (_fingers[i] == fingerId) {
@@ -233,11 +246,10 @@ void Window::HandleEvent(const void* ev) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            KeyEvent k{KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN};
+            // The back key too is only queued: the loop raises it when it takes the frame's input,
+            // so it arrives once, on the same path as every other key.
+            KeyEvent k{KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0};
             if (k.key != KeyEvent::Key::Unknown) input.PushKey(k);
-            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                (k.key == KeyEvent::Key::Escape || k.key == KeyEvent::Key::Back))
-                Application::PressBackKey();
             break;
         }
         case SDL_TEXTINPUT:

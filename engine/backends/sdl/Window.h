@@ -1,8 +1,8 @@
 #pragma once
 // The SDL2 window and its GL context, and the translation of platform events into the engine:
-// pointers and keys into the InputQueue, Escape (and the Android back key) into
-// Application::PressBackKey, focus changes into SetFocused, minimising into SetPaused, closing into
-// Application::Quit, size changes into Application::SetScreenSize (drawable pixels).
+// pointers, keys (Escape and the Android back key among them) and text into the InputQueue, focus
+// changes into SetFocused, minimising into SetPaused, closing into Application::Quit, size changes
+// into Application::SetScreenSize (drawable pixels).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +42,10 @@ public:
     int windowHeight() const { return _windowH; }
     bool isGles() const { return _gles; }
     bool isOffscreen() const { return _offscreen; }
+    // The display's refresh rate in Hz; 0 when it is not known.
+    int refreshRate() const;
+    // Minimised or hidden: nobody sees the frames.
+    bool isHidden() const;
     const std::string& videoDriver() const { return _driver; }
     // For libraries that need them (ImGui's SDL backend): SDL_Window* and SDL_GLContext.
     void* nativeWindow() const { return _window; }

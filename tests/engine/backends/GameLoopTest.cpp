@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,4 +66,79 @@ TEST(GameLoopTest, EndsWhenTheApplicationQuits) {
     if (rc != 0 && error.find("GL context") != std::string::npos) GTEST_SKIP() << error;
     EXPECT_EQ(rc, 0) << error;
     EXPECT_EQ(frames, 2);
+}
+
+namespace {
+// Counts what a game reads of the frame's input, as the game's own key handling does.
+class KeyReader : public Component {
+public:
+    int presses = 0, releases = 0;
+    std::string text;
+    void Update() override {
+        auto& input = InputQueue::Get();
+        presses += input.Pressed(KeyEvent::Key::Right);
+        for (const KeyEvent& k : input.frameKeys())
+            releases += k.key == KeyEvent::Key::Right && !k.down;
+        text += input.frameText();
+    }
+};
+
+void PushKey(uint32_t type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST(GameLoopTest, OneKeyPressThroughTheLoopIsOneActionAndEscapeIsTheBackKey) {
+    GameLoopOptions o = Small();
+    o.maxFrames = 12;
+    KeyReader* reader = nullptr;
+    int backs = 0, keysHandedOver = 0;
+    o.onStart = [&](Window&, GLRenderer&) {
+        reader = GameObject::Create("reader")->AddComponent<KeyReader>();
+        Application::BackKeyPressed().Add([&] { ++backs; });
+    };
+    o.onFrame = [&](int frame) {
+        if (frame == 2) {
+            PushKey(SDL_KEYDOWN, SDLK_RIGHT);
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            std::snprintf(t.text.text, sizeof t.text.text, "%s", "n");
+            SDL_PushEvent(&t);
+        }
+        if (frame == 4) PushKey(SDL_KEYDOWN, SDLK_RIGHT, /*repeat=*/true);  // held down
+        if (frame == 6) PushKey(SDL_KEYUP, SDLK_RIGHT);
+        if (frame == 7) {
+            PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+            PushKey(SDL_KEYDOWN, SDLK_ESCAPE, /*repeat=*/true);
+        }
+    };
+    o.onKey = [&](const KeyEvent&) { ++keysHandedOver; };
+    std::string error;
+    int rc = RunGameLoop(o, &error);
+    if (rc != 0 && error.find("GL context") != std::string::npos) GTEST_SKIP() << error;
+    ASSERT_EQ(rc, 0) << error;
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->presses, 1) << "a press is seen in one frame only, and a held key is no new press";
+    EXPECT_EQ(reader->releases, 1);
+    EXPECT_EQ(reader->text, "n") << "typed text too is taken once";
+    EXPECT_EQ(backs, 1) << "Escape raises the back key once, through the frame's input";
+    EXPECT_EQ(keysHandedOver, 5);
+    EXPECT_TRUE(InputQueue::Get().keys().empty()) << "nothing is left queued";
+}
+
+TEST(GameLoopTest, FramePauseKeepsTheRateAndDoesNotRaceToCatchUp) {
+    double deadline = 10.0;
+    // A frame that took 4 ms of a 60 Hz frame sleeps the rest.
+    EXPECT_NEAR(FramePause(10.004, 60.0, &deadline), 1.0 / 60.0 - 0.004, 1e-9);
+    // A slow frame (40 ms, more than a frame late) does not sleep.
+    double late = 10.0;
+    EXPECT_EQ(FramePause(10.040, 60.0, &late), 0.0);
+    EXPECT_NEAR(late, 10.040, 1e-9) << "the next deadline starts again from now";
+    // The low rate of a hidden window.
+    double hidden = 0.0;
+    EXPECT_NEAR(FramePause(0.001, GameLoopOptions::kHiddenFrameRate, &hidden), 0.099, 1e-9);
 }

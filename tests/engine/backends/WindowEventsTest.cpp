@@ -92,10 +92,12 @@ TEST_F(WindowEvents, KeysFocusMinimiseAndClose) {
     std::snprintf(e.text.text, sizeof e.text.text, "%s", "é");
     Push(e);
     window->PollEvents();
-    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(backs, 0) << "queued: the loop raises the back key when it takes the frame's input";
     EXPECT_EQ(InputQueue::Get().text(), "é");
     ASSERT_EQ(InputQueue::Get().keys().size(), 2u);
     EXPECT_EQ(InputQueue::Get().keys()[0].key, KeyEvent::Key::Escape);
+    EXPECT_FALSE(InputQueue::Get().keys()[0].repeat);
+    EXPECT_TRUE(InputQueue::Get().keys()[1].repeat);
 
     auto windowEvent = [&](uint8_t what) {
         SDL_Event w{};
