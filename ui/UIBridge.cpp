@@ -22,6 +22,23 @@ void GoToMainMenu() {
     if (auto* ui = GameUIManager::Instance()) ui->MainMenuButtonClicked();
 }
 
+void LevelButtonClicked(std::shared_ptr<const Configs::LevelConfig> levelConfig, int64_t levelIndex) {
+    if (auto* ui = GameUIManager::Instance()) ui->LevelButtonClicked(std::move(levelConfig), levelIndex);
+}
+
+void FollowGameState(engine::Component* owner, std::function<void(bool)> onChange) {
+    GameUIManager::StateChanged()
+        .Subscribe([fn = std::move(onChange)](const GameUIManager::State& s) {
+            fn(s == GameUIManager::State::Game);
+        })
+        .AddTo(owner);
+}
+
+void OnBackToMainMenu(engine::Component* owner, std::function<void()> fn) {
+    if (auto* ui = GameUIManager::Instance())
+        ui->Game_GoToMainMenuBtnClick.Add(owner, [fn = std::move(fn)] { fn(); });
+}
+
 std::string ShareLink() {
     return {};
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/ui/RecyclingListView.h"
 #include "ui/scrolls/LevelButtonData.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class UIStarsScale;
 
 namespace UI::Scrolls {
 
-class LevelCellView : public engine::Component {
+class LevelCellView : public engine::ListViewCell {
 public:
     static constexpr float kDeselectedScale = 0.7f;
 
