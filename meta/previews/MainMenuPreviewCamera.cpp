@@ -1,5 +1,6 @@
 #include "meta/previews/MainMenuPreviewCamera.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
