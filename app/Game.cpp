@@ -33,12 +33,12 @@
 #include "engine/ui/UIRenderer.h"
 #include "framework/FrameworkStartup.h"
 #include "match/GameManager.h"
-#include "match/standins/GameUIManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/boot/Preloader.h"
 #include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
 #include "services/Prefs.h"
+#include "ui/GameUIManager.h"
 
 namespace app {
 namespace {
@@ -103,8 +103,10 @@ private:
         }
         _lastDelta = engine::Time::deltaTime();
         DeliverTaps();
-        // Back at the menu after the last level: start again from the first.
-        if (_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu && !_pending) {
+        // Back at the menu after the last level: start again from the first (not while the move
+        // into the first level still runs, which keeps the menu's state).
+        if (_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu && !_pending &&
+            !ui->IsTransitionRunning()) {
             firstLevel = 0;
             _started = false;
         }

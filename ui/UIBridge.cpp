@@ -1,8 +1,8 @@
 #include "ui/UIBridge.h"
 
-#include "match/standins/GameUIManager.h"
-#include "match/standins/Locale.h"
-#include "match/standins/PhysicalBackButton.h"
+#include "localization/Locale.h"
+#include "ui/GameUIManager.h"
+#include "ui/PhysicalBackButton.h"
 
 namespace UI::Bridge {
 
@@ -32,11 +32,6 @@ void FollowGameState(engine::Component* owner, std::function<void(bool)> onChang
             fn(s == GameUIManager::State::Game);
         })
         .AddTo(owner);
-}
-
-void OnBackToMainMenu(engine::Component* owner, std::function<void()> fn) {
-    if (auto* ui = GameUIManager::Instance())
-        ui->Game_GoToMainMenuBtnClick.Add(owner, [fn = std::move(fn)] { fn(); });
 }
 
 std::string ShareLink() {

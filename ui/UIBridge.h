@@ -23,8 +23,6 @@ void GoToMainMenu();
 void LevelButtonClicked(std::shared_ptr<const Configs::LevelConfig> levelConfig, int64_t levelIndex);
 // Follows the interface's state for the life of `owner`: true while a level shows.
 void FollowGameState(engine::Component* owner, std::function<void(bool inGame)> onChange);
-// Calls `fn` whenever the player leaves a level for the main menu, for the life of `owner`.
-void OnBackToMainMenu(engine::Component* owner, std::function<void()> fn);
 // The share link of the interface settings, or empty.
 std::string ShareLink();
 

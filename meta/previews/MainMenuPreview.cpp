@@ -7,6 +7,7 @@
 #include "engine/routine/Waits.h"
 #include "meta/previews/GenderSwitchRotator.h"
 #include "meta/previews/MainMenuPreviewCamera.h"
+#include "ui/SceneChangeFader.h"
 
 namespace Previews {
 
@@ -33,6 +34,19 @@ void MainMenuPreview::Hide() {
 
 void MainMenuPreview::ResetToInitial() {
     if (auto* c = _camera.get()) c->ResetToInitial();
+}
+
+void MainMenuPreview::MainMenuToGameTransition(UI::SceneChangeFader* fader, std::function<void()> onComplete,
+                                               std::function<void(float)> onStep) {
+    engine::Ref<UI::SceneChangeFader> f(fader);
+    MainMenuToGameTransition(
+        [f](float v) {
+            if (auto* x = f.get()) x->SetFadeValue(v);
+        },
+        std::move(onComplete),
+        [onStep = std::move(onStep)](const engine::TweenHandle& tw) {
+            if (onStep) onStep(tw.ElapsedPercentage());
+        });
 }
 
 void MainMenuPreview::MainMenuToGameTransition(FadeSetter setFade, std::function<void()> onComplete,

@@ -11,6 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/tween/TweenHandle.h"
+#include "ui/MainMenuPreviewSlot.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,7 @@ namespace Previews {
 
 class GenderSwitchRotator;
 
-class MainMenuPreview : public engine::Component {
+class MainMenuPreview : public UI::MainMenuPreviewSlot {
 public:
     using FadeSetter = std::function<void(float)>;
 
@@ -40,8 +41,11 @@ public:
     // The 3D scene shown and hidden with the menu.
     engine::Ref<engine::GameObject> _previewRoot;
 
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
+    // Through the interface's fader.
+    void MainMenuToGameTransition(UI::SceneChangeFader* fader, std::function<void()> onComplete,
+                                  std::function<void(float)> onStep) override;
     void ResetToInitial();
     // `setFade` takes the fader's alpha (0 until the fade starts, 1 at the end); `onComplete` runs
     // once at the end; `onUpdate` gets the path tween on each step.

@@ -19,12 +19,12 @@
 #include "framework/Signal.h"
 #include "match/ComboManager.h"
 #include "match/ScoreManager.h"
-#include "match/standins/GameUIManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/GameSparksSync.h"
 #include "services/NativeLogin.h"
 #include "services/Prefs.h"
 #include "services/SettingsManager.h"
+#include "ui/GameUIManager.h"
 
 namespace Scenes {
 
@@ -302,7 +302,8 @@ bool GameHarness::StartLevel(std::shared_ptr<const Configs::LevelConfig> level, 
     ResetOutcome();
     UI::GameUIManager* ui = _scene.UIManager;
     if (!ui) return false;
-    ui->LevelButtonClicked(std::move(level), levelIndex);
+    // Straight into the level, as the map does once its move into the level has run.
+    ui->OnToLevelTransitionComplete(std::move(level), levelIndex);
     return !_outcome.Events.empty();
 }
 

@@ -20,6 +20,7 @@
 #include "profile/PlayerProfile.h"
 #include "ui/ChangeNumberEffect.h"
 #include "ui/UIBridge.h"
+#include "ui/game/InterstitialAdPopUp.h"
 #include "ui/UIStarsScale.h"
 #include "ui/reward/RewardPanel.h"
 #include "ui/reward/UIBurst.h"
@@ -309,10 +310,13 @@ engine::Routine RewardPopup::EffectRoutine() {
 
 void RewardPopup::Navigate(const std::function<void()>& action) {
     auto& opener = Opener().opener;
+    auto& interstitial = InterstitialAdPopUp::Open();
     if (opener)
         opener(action, false);
+    else if (interstitial.ReceiverCount() > 0)
+        interstitial.Fire(action, false);
     else if (action)
-        action();
+        action();  // no interstitial in this scene: go straight on
 }
 
 void RewardPopup::OnMenuBtnClick() {

@@ -16,6 +16,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "framework/Subscription.h"
 #include "match/LevelCompleteData.h"
+#include "ui/RewardPopupSlot.h"
 
 namespace engine {
 class Button;
@@ -61,7 +62,7 @@ struct RewardPopupEffectParameters {
     engine::Ease NewUnlockedShiftEase = engine::Ease::OutBounce;
 };
 
-class RewardPopup : public engine::Component {
+class RewardPopup : public RewardPopupSlot {
 public:
     // Shows the promotional interstitial, then runs the action (at once when there is none).
     using InterstitialOpener = std::function<void(std::function<void()> action, bool fromOffer)>;
@@ -100,9 +101,10 @@ public:
 
     // Call once the references are set (the scene builder does; Awake does too when they are).
     void Init();
-    void SetData(const GM::LevelCompleteData& data);
-    void Show();
-    void Hide();
+    void SetData(const GM::LevelCompleteData& data) override;
+    void Show() override;
+    void Hide() override;
+    bool IsShowing() const override { return IsShown(); }
     void ResetToInitial();
     void SetLevelText(int64_t levelNumber);
     void OnMenuBtnClick();

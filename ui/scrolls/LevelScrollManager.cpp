@@ -51,7 +51,6 @@ void LevelScrollManager::DoInternalInit() {
         _wantLate = !inGame;
         SetLateUpdates(_wantLate && isActiveAndEnabled());
     });
-    Bridge::OnBackToMainMenu(this, [this] { JumpToLastOrPreferred(); });
 }
 
 void LevelScrollManager::SetData(const std::vector<LevelPtr>& levelConfigs) {

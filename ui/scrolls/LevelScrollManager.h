@@ -16,6 +16,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "framework/ILateUpdatable.h"
 #include "framework/Subscription.h"
+#include "ui/LevelMapSlot.h"
 #include "ui/scrolls/LevelButtonData.h"
 
 namespace engine {
@@ -30,11 +31,10 @@ namespace UI::Scrolls {
 
 class LevelCellView;
 
-class LevelScrollManager : public engine::Component,
+class LevelScrollManager : public LevelMapSlot,
                            public engine::IListViewDataSource,
                            public UpdateSystem::ILateUpdatable {
 public:
-    using LevelPtr = std::shared_ptr<const Configs::LevelConfig>;
     static constexpr int64_t kNoScrollTarget = INT64_MIN;
 
     // Authored values.
@@ -48,17 +48,15 @@ public:
     // Where a pressed cell's level goes; the interface manager's LevelButtonClicked by default.
     std::function<void(LevelPtr, int64_t)> OnLevelButtonClicked;
 
-    void SetData(const std::vector<LevelPtr>& levelConfigs);
+    void SetData(const std::vector<LevelPtr>& levelConfigs) override;
+    // Back on the main menu: the level last played, or the current one.
+    void OnMainMenuShown() override { JumpToLastOrPreferred(); }
     void JumpTo(int64_t levelIndex);
     void JumpToLastOrPreferred();
     void SnapToCell(LevelCellView* cell, bool forceTransform);
     void ClickCurrentCell();
     void StopScroll();
     void AllowJump(bool value) { _jumpAllowed = value; }
-
-    // The level shown on the next return to the menu; kNoScrollTarget for none.
-    int64_t ScrollToLevel() const { return _scrollToLevel; }
-    void SetScrollToLevel(int64_t levelIndex) { _scrollToLevel = levelIndex; }
 
     LevelCellView* CurrentCell() const;
     LevelCellView* NearestLevelCell() const;
@@ -91,7 +89,6 @@ private:
     void SubscribeToProgress();
     LevelCellView* CellShowing(int64_t levelIndex) const;
 
-    int64_t _scrollToLevel = kNoScrollTarget;
     std::vector<LevelButtonData> _data;
     std::vector<std::string> _buttonNames;
     engine::Ref<LevelCellView> _currentCell;

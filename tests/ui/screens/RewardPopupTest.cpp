@@ -17,7 +17,7 @@
 #include "engine/ui/UITest.h"
 #include "framework/Hub.h"
 #include "match/ScoreManager.h"
-#include "match/standins/PhysicalBackButton.h"
+#include "ui/PhysicalBackButton.h"
 #include "pitch/FinishChildModel.h"
 #include "pitch/FinishGenerator.h"
 #include "pitch/FinishItems.h"
