@@ -20,8 +20,8 @@
 #include "profile/PlayerProfile.h"
 #include "ui/ChangeNumberEffect.h"
 #include "ui/UIBridge.h"
-#include "ui/game/InterstitialAdPopUp.h"
 #include "ui/UIStarsScale.h"
+#include "ui/game/InterstitialAdPopUp.h"
 #include "ui/reward/RewardPanel.h"
 #include "ui/reward/UIBurst.h"
 
