@@ -22,6 +22,7 @@
 #include "scenes/models/Lighting.h"
 #include "scenes/models/PitchTemplates.h"
 #include "ui/GameUIManager.h"
+#include "scenes/GameScreens.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/game/GameUISection.h"
 
@@ -41,6 +42,10 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     scene.AutoPooler = GameObject::Create("AutoPools")->AddComponent<Pooling::AutoPooler>();
 
     // The interface before the match controller, which finds it when created.
+    const UI::InterfaceFactories screens = GameScreenFactories();
+    if (!factories.LevelMap) factories.LevelMap = screens.LevelMap;
+    if (!factories.RewardPopup) factories.RewardPopup = screens.RewardPopup;
+    if (!factories.MainMenuPreview) factories.MainMenuPreview = screens.MainMenuPreview;
     UI::Interface ui = UI::BuildInterface(std::move(factories));
     scene.UIManager = ui.Manager;
     scene.TapArea = ui.GameSection ? ui.GameSection->ClickableArea() : nullptr;
