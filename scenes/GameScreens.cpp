@@ -78,8 +78,9 @@ Previews::PreviewItem* BuildModel(engine::Transform* table, bool male, float ang
     options.height = 4.0f;
     options.number = 10;
     options.hairStyle = -1;  // the chooser picks
-    const Models::FootballerModel model = Models::BuildFootballer(
-        holder->transform(), male ? Models::Gender::Male : Models::Gender::Female, Models::Kits::Home(), options);
+    const Models::FootballerModel model =
+        Models::BuildFootballer(holder->transform(), male ? Models::Gender::Male : Models::Gender::Female,
+                                Models::Kits::Home(), options);
     auto* item = holder->AddComponent<Previews::PreviewItem>();
     item->_male = male;
     auto* gray = holder->AddComponent<Previews::GrayscaleEffect>();
@@ -118,6 +119,26 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     Disc(stage->transform(), "Rim", 2.7f, 0.3f, 0.0f, Models::Palette::kLine);
     Disc(stage->transform(), "Grass", 2.5f, 0.34f, 0.02f, Models::Palette::kPitchGreen);
 
+    // A gold ring round the plinth with two arrowheads, which spins now and then.
+    GameObject* arrow = GameObject::Create("Arrow", stage->transform());
+    arrow->transform()->SetLocalPosition({0, 0.36f, 0});
+    auto gold = engine::Material::Instantiate(*Models::Materials::Glow());
+    gold->SetColor(Models::Palette::kGold);
+    auto* ring = GameObject::Create("Ring", arrow->transform())->AddComponent<engine::MeshRenderer>();
+    ring->SetMesh(engine::MeshBuilder::Torus(2.62f, 0.05f, 64, 8));
+    ring->SetSharedMaterial(gold);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* head = GameObject::Create("Head", arrow->transform());
+        const float side = i == 0 ? 1.0f : -1.0f;
+        head->transform()->SetLocalPosition({side * 2.62f, 0.0f, 0.0f});
+        // Pointing along the ring, the same way round for both.
+        head->transform()->SetLocalEulerAngles({side * 90.0f, 0.0f, 0.0f});
+        auto* r = head->AddComponent<engine::MeshRenderer>();
+        r->SetMesh(engine::MeshBuilder::Cone(0.16f, 0.42f, 16));
+        r->SetSharedMaterial(gold);
+    }
+    arrow->AddComponent<Previews::MainMenuPreviewArrow>();
+
     GameObject* table = GameObject::Create("Turntable", stage->transform());
     auto* rotator = table->AddComponent<Previews::CircleRotator>();
     rotator->_angles = {0.0f, 180.0f};
@@ -129,7 +150,9 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     preview->_genderSwitchRotator = gender;
 
     // The camera, a little above the players' heads and in front of them.
-    auto texture = std::make_shared<engine::RenderTexture>(kTexturePixels, static_cast<int>(kTexturePixels * kPreviewSize.y / kPreviewSize.x), true, "MenuPreview");
+    auto texture = std::make_shared<engine::RenderTexture>(
+        kTexturePixels, static_cast<int>(kTexturePixels * kPreviewSize.y / kPreviewSize.x), true,
+        "MenuPreview");
     GameObject* camGo = GameObject::Create("PreviewCamera", stage->transform());
     camGo->transform()->SetLocalPosition({0.0f, 3.1f, -9.5f});
     camGo->transform()->LookAt(kStage + Vector3{0, 2.1f, 0});
@@ -164,13 +187,12 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     sw->_clickArea = click;
     sw->_dragArea = drag;
 
-    // The hint under the players: two arrows that spin now and then.
-    auto* hint = UI::Art::Panel("SwitchHint", picRt->transform(), {0.5f, 0.0f}, {0, 30}, {120, 120},
-                                UI::Art::Rgb(255, 255, 255, 40), UI::Art::Disc());
+    // A hint that the picture can be tapped.
+    auto* hint = UI::Art::Panel("SwitchHint", picRt->transform(), {0.5f, 0.0f}, {0, 40}, {300, 76},
+                                UI::Art::Rgb(10, 40, 24, 150));
     hint->SetRaycastTarget(false);
-    auto* arrows = UI::Art::Label("Arrows", hint->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, "\uf0ec", 56,
-                                  UI::Art::Rgb(255, 255, 255, 230));
-    arrows->gameObject()->AddComponent<Previews::MainMenuPreviewArrow>();
+    UI::Art::Label("Text", hint->transform(), {0.5f, 0.5f}, {0, 2}, {300, 76}, "\uf0ec  SWITCH", 40,
+                   UI::Art::Rgb(255, 255, 255, 235));
     return preview;
 }
 
@@ -182,7 +204,9 @@ UI::InterfaceFactories GameScreenFactories() {
     f.RewardPopup = [](engine::Transform* parent) -> UI::Game::RewardPopupSlot* {
         return UI::Game::BuildRewardPopup(parent);
     };
-    f.MainMenuPreview = [](engine::Transform* parent) -> UI::MainMenuPreviewSlot* { return BuildMenuPreview(parent); };
+    f.MainMenuPreview = [](engine::Transform* parent) -> UI::MainMenuPreviewSlot* {
+        return BuildMenuPreview(parent);
+    };
     return f;
 }
 

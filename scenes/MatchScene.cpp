@@ -18,11 +18,11 @@
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
 #include "scenes/CelebrationPlacer.h"
+#include "scenes/GameScreens.h"
 #include "scenes/models/FinishModels.h"
 #include "scenes/models/Lighting.h"
 #include "scenes/models/PitchTemplates.h"
 #include "ui/GameUIManager.h"
-#include "scenes/GameScreens.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/game/GameUISection.h"
 

@@ -40,13 +40,14 @@ LevelScrollManager* BuildLevelMap(engine::Transform* parent, float centreY) {
                              Art::Rgb(255, 255, 255, 60));
     track->SetRaycastTarget(false);
 
+    // The scroll area first: while a scene is built the list is awoken only at the end.
+    auto* scroll = strip->gameObject()->AddComponent<engine::ScrollRect>();
     auto* list = strip->gameObject()->AddComponent<engine::RecyclingListView>();
     list->SetOrientation(engine::RecyclingListView::Orientation::Horizontal);
     list->SetSpacing(kSpacing);
     list->SetLookAhead(kLevelCellWidth);
     auto* content =
         engine::CreateUIObject("Content", strip->transform())->GetComponent<engine::RectTransform>();
-    auto* scroll = list->scrollRect();
     scroll->SetContent(content);
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);

@@ -37,7 +37,10 @@ void LevelScrollManager::DoInternalInit() {
     if (!_scroller) _scroller = GetComponent<engine::RecyclingListView>();
     auto* list = _scroller.get();
     if (!list) return;
-    const float canvasWidth = _canvas ? _canvas->rectTransform()->rect().width : 1080.0f;
+    // The strip's own width: on a wide window the menu is a column narrower than the canvas.
+    float canvasWidth = _canvas ? _canvas->rectTransform()->rect().width : 1080.0f;
+    if (auto* rt = list->GetComponent<engine::RectTransform>(); rt && rt->rect().width > 0.0f)
+        canvasWidth = rt->rect().width;
     const float margin = std::trunc(_fillSpacePercentage * canvasWidth);
     list->SetLeftMargin(margin);
     list->SetRightMargin(margin);
