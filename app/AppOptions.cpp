@@ -55,7 +55,16 @@ std::string Usage() {
            "  --screenshot FILE.png  render offscreen (no display needed) and write a PNG\n"
            "  --size WxH             window or screenshot size (default 720x1280)\n"
            "  --config-bundle FILE   hand the game a newer configuration bundle\n"
-           "  --print-profile        print the stored profile as JSON\n";
+           "  --print-profile        print the stored profile as JSON\n"
+           "  --back-to-back         development: play the levels one after another, no menus\n"
+           "  --screen NAME          development: go to a screen first (menu, hud, continue-health,\n"
+           "                         continue-time, reward, interstitial)\n";
+}
+
+bool IsKnownScreen(const std::string& name) {
+    for (const char* known : {"menu", "hud", "continue-health", "continue-time", "reward", "interstitial"})
+        if (name == known) return true;
+    return false;
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
@@ -75,6 +84,13 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--back-to-back") {
+            o.backToBack = true;
+        } else if (a == "--screen") {
+            if (!value(v) || !IsKnownScreen(v))
+                return fail(
+                    "--screen needs one of menu, hud, continue-health, continue-time, reward, interstitial");
+            o.screen = v;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--print-profile") {

@@ -21,7 +21,15 @@ struct AppOptions {
     int width = 720, height = 1280;
     std::string configBundle;
     bool printProfile = false;
+    // Development: the window plays the levels one after another, without the menus.
+    bool backToBack = false;
+    // Development: which screen to reach before a screenshot (menu, hud, continue-health,
+    // continue-time, reward, interstitial); empty: the game as it starts.
+    std::string screen;
 };
+
+// The screens --screen can reach.
+bool IsKnownScreen(const std::string& name);
 
 struct ParseResult {
     AppOptions options;

@@ -18,6 +18,8 @@ struct AssetBundleLibrary::State {
     bool _savedThisFrame = false;
     std::vector<std::string> Buffer;
     bool initialized = false;
+    // Saved whenever the game loses focus or pauses, for as long as the runtime lives.
+    engine::ScopedConnection focusChanged, pauseChanged;
 };
 
 namespace {
@@ -48,8 +50,8 @@ void AssetBundleLibrary::Initialize() {
     LoadLocalCache(prefs.HasKey(JSONKey) ? prefs.GetString(JSONKey) : std::string());
     engine::Runtime& rt = engine::Runtime::Current();
     rt.AddHook(engine::FramePhase::EndOfFrame, 0, [] { S()._savedThisFrame = false; });
-    engine::Application::FocusChanged().Add([](bool) { StoreBundleData(); });
-    engine::Application::PauseChanged().Add([](bool) { StoreBundleData(); });
+    s.focusChanged = engine::Application::FocusChanged().Add([](bool) { StoreBundleData(); });
+    s.pauseChanged = engine::Application::PauseChanged().Add([](bool) { StoreBundleData(); });
 }
 
 void AssetBundleLibrary::LoadLocalCache(std::string_view json) {

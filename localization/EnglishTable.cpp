@@ -30,10 +30,16 @@ const Locale::Table& Locale::EnglishTable() {
         {"reward", "Reward"},
         {"noAds", "Remove ads {0}"},
         {"skip", "Skip"},
-        {"sponsored", "From the makers of Pitch Dash"},
-        {"downloadNow", "Play now"},
+        {"sponsored", "A word from the pitch"},
+        {"downloadNow", "Keep playing"},
+        {"watchAgainIn", "Watch again in"},
         {"promoTitle", "Pitch Dash"},
-        {"promoText", "Beat the keeper in 30 hand-made levels"},
+        {"promoText", "Five stars on every level? Show them how."},
+        {"complete", "Complete!"},
+        {"newRecord", "New record!"},
+        {"starBonus", "Bonus"},
+        {"bonusCollected", "Bonus collected"},
+        {"switchPlayer", "Switch"},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -32,7 +33,15 @@ float HorizontalDistance(Vector3 a, Vector3 b) {
     return Flat(a - b).magnitude();
 }
 
+struct BallStatics {
+    SignalsFramework::Signal<float> bounced;
+};
+
 }  // namespace
+
+SignalsFramework::Signal<float>& Ball::Bounced() {
+    return engine::Runtime::Current().State<BallStatics>().bounced;
+}
 
 Ball* Ball::FromCollider(const engine::Collider* other) {
     if (!other || other->IsDestroyed()) return nullptr;
@@ -199,6 +208,8 @@ void Ball::MoveInDirection(Vector3 direction, Vector3 expectedTargetPos, bool po
     _bounceLength = Vector3::Distance(Position(), expectedTargetPos);
     _bounceSpeed = startSpeed;
     TrailOn();
+    // Carrying on with the speed it came with: the ball came off something.
+    if (useLastSpeedAsStart) Bounced().Fire(startSpeed);
     BounceLoop(engine::Time::deltaTime());
 }
 
@@ -282,6 +293,7 @@ void Ball::StepFlight(float deltaTime) {
         if (StepLeg(deltaTime) != LegResult::Arrived) return;
     }
     DecayBounce();
+    if (_bounceSpeed > kMinBounceSpeed) Bounced().Fire(_bounceSpeed);
     BounceLoop(deltaTime);
 }
 

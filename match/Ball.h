@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "framework/IUpdatable.h"
 #include "framework/PooledComponent.h"
+#include "framework/Signal.h"
 
 namespace engine {
 class Collider;
@@ -36,6 +37,10 @@ public:
     static constexpr float kMinBounceSpeed = 0.1f;
     // Height a flight whose height curve ends at 0 comes down to (the ball's radius on the ground).
     static constexpr float kGroundHeight = 0.7f;
+
+    // The ball bounced: off an obstacle, or on the ground between two legs of a bouncing flight.
+    // Carries the speed it leaves with (units per second). One signal per runtime, for the sound.
+    static SignalsFramework::Signal<float>& Bounced();
 
     // The ball of an object hit by a trigger contact: on the collider's object or above it.
     static Ball* FromCollider(const engine::Collider* other);

@@ -29,7 +29,6 @@ void BallComboEffect::OnEnable() {
     GM::GameManager* gm = GM::GameManager::Instance();
     Combo::ComboManager* combo = gm ? gm->ComboManager() : nullptr;
     if (!combo) return;
-    _subscribedTo = combo;
     _subIncremented = combo->ComboIncremented.Add([this](int n) {
         PlayStartComboEffect();
         if (n > 0) {
@@ -47,12 +46,9 @@ void BallComboEffect::OnEnable() {
 }
 
 void BallComboEffect::OnDisable() {
-    if (auto* combo = static_cast<Combo::ComboManager*>(_subscribedTo.get())) {
-        combo->ComboIncremented.Remove(_subIncremented);
-        combo->ComboFinished.Remove(_subFinished);
-        combo->ComboTimerRunning.Remove(_subTimer);
-    }
-    _subscribedTo = nullptr;
+    _subIncremented.Disconnect();
+    _subFinished.Disconnect();
+    _subTimer.Disconnect();
 }
 
 void BallComboEffect::PlayStartComboEffect() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -52,8 +53,8 @@ private:
     std::shared_ptr<engine::Material> _material;
     float _progress = 0.0f;
     engine::Color _color = engine::Color::white();
-    int _subIncremented = 0, _subFinished = 0, _subTimer = 0;
-    engine::Ref<engine::Component> _subscribedTo;
+    // While enabled.
+    engine::ScopedConnection _subIncremented, _subFinished, _subTimer;
 };
 
 }  // namespace BallControl

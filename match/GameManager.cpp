@@ -179,13 +179,6 @@ void GameManager::SubscribeToInterface() {
 }
 
 void GameManager::UnsubscribeFromInterface() {
-    // Only while the interface still lives (its events go with it).
-    IMatchInterface* ui = IMatchInterface::Current() == _subscribedInterface ? _subscribedInterface : nullptr;
-    if (ui && _interfaceSubscriptions.size() == 3) {
-        ui->MainMenu_LevelButtonClick.Remove(_interfaceSubscriptions[0]);
-        ui->Game_PointerDown.Remove(_interfaceSubscriptions[1]);
-        ui->Game_GoToMainMenuBtnClick.Remove(_interfaceSubscriptions[2]);
-    }
     _interfaceSubscriptions.clear();
     _subscribedInterface = nullptr;
 }
@@ -252,11 +245,11 @@ void GameManager::OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfi
 void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig> levelConfig,
                                       std::int64_t levelIndex) {
     if (!levelConfig) return;
+    // A goal of the level before froze the walkers; this level starts with them moving.
+    StopMoveFlag::Set(false);
     // Every start of a level (first play, retry, next) draws from the seed afresh, so its play
     // depends only on the seed, the level and the taps, wherever it runs.
     engine::Random::Reseed();
-    // A goal of the level before froze the walkers; this level starts with them moving.
-    StopMoveFlag::Set(false);
     _userActionPerformed = false;
     _currentLevelIndex = levelIndex;
     if (!UsePreselectedLevelConfig) PlayerControl::PlayerProfile::StartLevel(levelIndex, 0, 0);

@@ -309,7 +309,7 @@ private:
     std::vector<Stars::Star*> _spawnedStars;
     // Compared with the live interface only, never used once that has gone.
     IMatchInterface* _subscribedInterface = nullptr;
-    std::vector<int> _interfaceSubscriptions;
+    std::vector<engine::ScopedConnection> _interfaceSubscriptions;
 };
 
 }  // namespace GM

@@ -24,8 +24,7 @@ void ButtonSoundClick::Start() {
 }
 
 void ButtonSoundClick::OnDestroy() {
-    if (engine::Button* button = _btn.get()) button->onClick.RemoveListener(_listener);
-    _listener = 0;
+    _listener.Disconnect();
 }
 
 }  // namespace Sounds

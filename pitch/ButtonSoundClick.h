@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ private:
     std::string _sound = "Select";
     engine::Ref<engine::Button> _btn;
     bool _hasBtn = false;
-    int _listener = 0;
+    engine::ScopedConnection _listener;
 };
 
 }  // namespace Sounds

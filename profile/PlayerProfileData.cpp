@@ -46,8 +46,6 @@ PlayerProfileData::~PlayerProfileData() {
 }
 
 void PlayerProfileData::StopListening() {
-    for (auto& s : _syncSubscriptions)
-        s.Dispose();
     _syncSubscriptions.clear();
 }
 
@@ -183,7 +181,7 @@ void PlayerProfileData::InitSyncProperties(bool doFullSync) {
             SignalsFramework::Subscription s =
                 signal->Subscribe([this](std::vector<std::string>* const& keys) { DoSync(keys); });
             if (_owner) s.AddTo(_owner);
-            _syncSubscriptions.push_back(s);
+            _syncSubscriptions.push_back(std::move(s));
         }
         _subscribedToSync = true;
     }

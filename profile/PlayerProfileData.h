@@ -108,7 +108,7 @@ private:
 
     std::vector<std::unique_ptr<Synchronization::SynchronizedProperty>> _syncProps;
     std::unordered_map<std::string, size_t> _index;
-    std::vector<SignalsFramework::Subscription> _syncSubscriptions;
+    std::vector<SignalsFramework::ScopedSubscription> _syncSubscriptions;
     engine::Component* _owner = nullptr;
 };
 

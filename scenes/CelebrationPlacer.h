@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the finish celebration behind the goal of whatever level is loaded, where the goal camera
-// looks when the ball goes in.
+// looks when the ball goes in. Its models show only from the goal on: during play they would stand
+// behind the net and over the boards, cluttering the goal the player aims at.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "framework/Subscription.h"
@@ -14,6 +15,11 @@ public:
 
     void Awake() override;
     void Place();
+    void SetModelsShown(bool shown);
+    bool modelsShown() const { return _shown; }
+
+private:
+    bool _shown = true;
 };
 
 }  // namespace Scenes

@@ -30,6 +30,7 @@
 #include "scenes/models/FootballerModel.h"
 #include "scenes/models/Materials.h"
 #include "scenes/models/Palette.h"
+#include "ui/UIBridge.h"
 #include "ui/art/UIArt.h"
 #include "ui/reward/RewardPopup.h"
 #include "ui/reward/RewardPopupLayout.h"
@@ -172,9 +173,9 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     // Up over the players' heads and forward, as if rising out of the tunnel onto the pitch.
     preview->_moveUpPathPoints = {kStage + Vector3{0, 5.5f, -6.0f}, kStage + Vector3{0, 9.0f, -1.5f},
                                   kStage + Vector3{0, 12.0f, 2.0f}};
-    preview->_moveUpSpeed = 9.0f;
+    preview->_moveUpSpeed = 18.0f;  // about 0.8 s to the pitch
     preview->_lookAtSpeed = 5.0f;
-    preview->_fadeOutDuration = 0.35f;
+    preview->_fadeOutDuration = 0.3f;
 
     // The menu's picture of the stage, which takes the taps and drags that switch the player.
     auto* picRt = UI::Art::Rect("PreviewImage", menuParent, {0.5f, 0.0f}, {0, kPreviewCentreY}, kPreviewSize);
@@ -191,7 +192,8 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     auto* hint = UI::Art::Panel("SwitchHint", picRt->transform(), {0.5f, 0.0f}, {0, 40}, {300, 76},
                                 UI::Art::Rgb(10, 40, 24, 150));
     hint->SetRaycastTarget(false);
-    UI::Art::Label("Text", hint->transform(), {0.5f, 0.5f}, {0, 2}, {300, 76}, "\uf0ec  SWITCH", 40,
+    UI::Art::Label("Text", hint->transform(), {0.5f, 0.5f}, {0, 2}, {300, 76},
+                   std::string("\uf0ec  ") + UI::Bridge::LocalText("switchPlayer"), 40,
                    UI::Art::Rgb(255, 255, 255, 235));
     return preview;
 }

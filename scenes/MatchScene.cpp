@@ -14,6 +14,7 @@
 #include "match/GameManager.h"
 #include "match/GoalEffect.h"
 #include "match/ScoreManager.h"
+#include "match/SoundDirector.h"
 #include "pitch/FieldBootstrap.h"
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
@@ -72,6 +73,8 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     Sounds::SoundBank::Register();
     GameObject* sounds = GameObject::Create("SoundsManager");
     scene.Sounds = sounds->AddComponent<Sounds::SoundsManager>();
+    // What the match does, heard: it plays the cues from the match's events.
+    sounds->AddComponent<Sounds::SoundDirector>();
 
     // The pitch: its built-in template and tiles, and the field system with the built-in looks.
     Models::RegisterPitchTemplates();

@@ -1,5 +1,6 @@
 #include "scenes/MatchTemplates.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -68,8 +69,10 @@ TemplateState& S() {
 }
 
 constexpr Color kGold{1.0f, 0.82f, 0.1f, 1.0f};
-constexpr Color kGoodZone{0.3f, 0.95f, 0.35f, 0.95f};
-constexpr Color kBadZone{0.95f, 0.25f, 0.2f, 0.55f};
+// Both opaque. The good zones are bright and plain; the miss colour is dark and striped
+// (HatchedRingSprite), so the two differ in brightness and pattern as well as hue.
+constexpr Color kGoodZone{0.36f, 1.0f, 0.42f, 1.0f};
+constexpr Color kBadZone{0.62f, 0.16f, 0.14f, 1.0f};
 
 std::shared_ptr<engine::Material> ColorMaterial(Color c, std::string_view shader = "Standard") {
     auto m = engine::Material::Create(shader);
@@ -168,7 +171,7 @@ Zones::ZonesCircle* BuildRing(GameObject* root) {
     gapsRect->SetAnchors({0, 0}, {1, 1});
     gapsRect->SetSizeDelta({0, 0});
     auto* gapsImage = gaps->AddComponent<engine::Image>();
-    gapsImage->SetSprite(RingSprite());
+    gapsImage->SetSprite(HatchedRingSprite());
     gapsImage->SetColor(kBadZone);
     gapsImage->SetRaycastTarget(false);
     auto* circle = ring->AddComponent<Zones::ZonesCircle>();
@@ -207,6 +210,27 @@ GameObject* BuildAttacker(bool male) {
     return root;
 }
 
+// Alpha falling to nothing at both long edges of a strip (v = 0 and 1).
+const std::shared_ptr<engine::Material>& SoftStreakMaterial() {
+    struct State {
+        std::shared_ptr<engine::Material> material;
+    };
+    auto& state = engine::Runtime::Current().State<State>();
+    if (!state.material) {
+        auto tex = std::make_shared<engine::Texture2D>(4, 32, "SoftStreak");
+        for (int y = 0; y < 32; ++y) {
+            const float v = (static_cast<float>(y) + 0.5f) / 32.0f;
+            const float a = std::sin(v * engine::Mathf::PI);
+            for (int x = 0; x < 4; ++x)
+                tex->SetPixel(x, y, Color(1, 1, 1, a * a));
+        }
+        tex->MarkChanged();
+        state.material = engine::Material::Create("UnlitTransparent", "SoftStreak");
+        state.material->SetMainTexture(tex);
+    }
+    return state.material;
+}
+
 GameObject* BuildDefender(bool male) {
     GameObject* root = GameObject::Create(male ? "Defender (male)" : "Defender (female)");
     auto* defender = root->AddComponent<Footballers::Defender>();
@@ -214,10 +238,16 @@ GameObject* BuildDefender(bool male) {
     const Models::FootballerModel model = BuildBody(root, Models::Kits::Away(), male, false);
     defender->SetBallPlace(BuildBallPlace(root));
     defender->SetAnimator(AddAnimator(model));
-    GameObject* trail = Child("Trail", root, {0, 0.3f, 0});
+    // A faint streak of kicked-up turf behind a running defender: soft at its edges, narrowing and
+    // fading towards its tail.
+    GameObject* trail = Child("Trail", root, {0, 0.2f, 0});
     auto* tr = trail->AddComponent<engine::TrailRenderer>();
     tr->time = 0.3f;
-    tr->widthMultiplier = 0.6f;
+    tr->widthMultiplier = 0.5f;
+    tr->widthCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
+    tr->colorGradient =
+        engine::Gradient::TwoColors(Color(0.92f, 1.0f, 0.9f, 0.4f), Color(0.92f, 1.0f, 0.9f, 0.0f));
+    tr->material = SoftStreakMaterial();
     trail->SetActive(false);
     defender->SetTrail(trail);
     return root;
@@ -378,6 +408,11 @@ GameObject* BuildScoreLabel() {
     rect->SetSizeDelta({0, 0});
     auto* text = textObject->AddComponent<engine::Text>();
     text->SetColor(Color::white());
+    text->SetBold(true);
+    text->SetFontSize(48);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    // A dark outline, so the points read over the white goal and the pale sky as well as the grass.
+    text->SetOutline(Color(0.04f, 0.08f, 0.2f, 0.9f), 3.0f);
     text->SetRaycastTarget(false);
     auto* label = root->AddComponent<Score::ScoreObject>();
     label->SetText(text);

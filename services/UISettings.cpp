@@ -10,15 +10,10 @@ UISettings::UISettings(std::string name, std::vector<LocalSettingsData> localPro
     : SettingsRemoteAdapter(std::move(name), std::move(localProperties)),
       _formsCombos(std::move(formsCombos)) {}
 
-// The asset may outlive the runtime whose hub it listens to; disposing a handle whose signal is
-// gone does nothing.
-UISettings::~UISettings() {
-    _levelClicked.Dispose();
-}
+UISettings::~UISettings() = default;
 
 void UISettings::PushLocalDefaults() {
     SettingsRemoteAdapter::PushLocalDefaults();
-    _levelClicked.Dispose();
     _levelClicked = Data::Hub::LevelButtonClicked().Subscribe([this] { PickNextForm(); });
     _randomFormPool = _formsCombos;
 }

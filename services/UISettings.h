@@ -38,7 +38,9 @@ private:
     engine::Color _shirtColor = engine::Color::white();
     engine::Color _shoeLacesColor = engine::Color::white();
     engine::Color _shortColor = engine::Color::white();
-    SignalsFramework::Subscription _levelClicked;
+    // The asset may outlive the runtime whose hub it listens to: a connection whose signal is gone
+    // disconnects nothing.
+    SignalsFramework::ScopedSubscription _levelClicked;
 };
 
 }  // namespace RuntimeSettings

@@ -91,13 +91,9 @@ void GameUIManager::CollectSections() {
             if (auto* g = dynamic_cast<Game::GameUISection*>(s)) _gameUISection = g;
     }
     if (Game::GameUISection* game = _gameUISection.get()) {
-        if (ClickableArea* area = game->ClickableArea()) {
-            if (auto* old = dynamic_cast<ClickableArea*>(_tapArea.get()))
-                old->PointerDown.Remove(_tapListener);
-            _tapArea = area;
+        if (ClickableArea* area = game->ClickableArea())
             _tapListener =
                 area->PointerDown.Add([this](engine::PointerEventData*) { ClickableArea_PointerDown(); });
-        }
     }
 }
 
@@ -126,7 +122,7 @@ void GameUIManager::Start() {
 }
 
 void GameUIManager::OnDestroy() {
-    if (auto* area = dynamic_cast<ClickableArea*>(_tapArea.get())) area->PointerDown.Remove(_tapListener);
+    _tapListener = engine::Connection();
     GM::IMatchInterface::Unregister(this);
     if (S().instance.get() == this) S().instance = nullptr;
 }

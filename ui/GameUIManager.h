@@ -9,6 +9,7 @@
 
 #include "content/LevelConfig.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "framework/Signal.h"
 #include "match/MatchInterface.h"
 
@@ -87,8 +88,7 @@ private:
     bool _sectionsCollected = false;
     std::function<void()> _appQuit;
     std::function<void()> _inGameHomeBtnAction;
-    int _tapListener = 0;
-    engine::Ref<engine::Component> _tapArea;
+    engine::ScopedConnection _tapListener;
     engine::Ref<engine::Component> _matchSubscribed;
 };
 

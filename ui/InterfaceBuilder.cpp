@@ -65,8 +65,9 @@ engine::Canvas* MakeCanvas(const char* name, int order) {
     engine::Canvas* canvas = engine::CreateCanvas(name);
     canvas->SetSortingOrder(order);
     if (auto* scaler = canvas->gameObject()->GetComponent<engine::CanvasScaler>())
-        // Portrait layouts fit any shape: a wide window shows the column in the middle.
-        scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Shrink);
+        // The whole reference canvas always fits: a wide window shows the portrait column in the
+        // middle with the backgrounds running to its edges, never stretched.
+        scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
     return canvas;
 }
 
@@ -120,8 +121,6 @@ Game::LevelTimer* BuildTimer(GameObject* header) {
     S::Rect(fill)->SetOffsetMin({6, 6});
     S::Rect(fill)->SetOffsetMax({-6, -6});
     engine::Image* fillImage = S::Panel(fill, S::kPitchLight, 26);
-    fillImage->SetType(engine::Image::Type::Filled);
-    fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     GameObject* clock = S::Node("Clock", timer->transform());
     S::Place(clock, {0.0f, 0.5f}, {96, 96}, {-30, 0});
     S::Disc(clock, S::kPanel);
@@ -131,6 +130,7 @@ Game::LevelTimer* BuildTimer(GameObject* header) {
     engine::Text* secondsText = S::Label(seconds, "", 44, S::kWhite);
     secondsText->SetOutline(S::kPitchDark, 3.0f);
     lt->SetImages(fillImage, bgImage, secondsText);
+    lt->SetFillRect(S::Rect(fill));
     lt->_initialFillColor = S::kPitchLight;
     lt->_alarmTargetColor = S::kCoral;
     lt->_initialFillBackgroundColor = engine::Color(0.03f, 0.1f, 0.06f, 0.0f);
@@ -139,6 +139,10 @@ Game::LevelTimer* BuildTimer(GameObject* header) {
 }
 
 GameObject* BuildHeader(GameObject* column, Game::GameUISection::Parts& parts) {
+    // The bar, the stars under it and the home button show and hide together.
+    GameObject* group = S::Node("HeaderUI", column->transform(), true);
+    parts.HeaderUI = group;
+    column = group;
     GameObject* header = S::Node("Header", column->transform());
     auto* rt = S::Rect(header);
     rt->SetAnchors({0, 1}, {1, 1});
@@ -146,13 +150,19 @@ GameObject* BuildHeader(GameObject* column, Game::GameUISection::Parts& parts) {
     rt->SetSizeDelta({-2 * S::kSafeMargin, 150});
     rt->SetAnchoredPosition({0, -S::kSafeTop + 40});
     S::Panel(header, S::kHeaderBar, 50)->SetRaycastTarget(false);
-    parts.HeaderUI = header;
     parts.Timer = BuildTimer(header);
 
+    GameObject* level = S::Node("LevelCaption", header->transform());
+    S::Place(level, {1.0f, 0.5f}, {220, 50}, {-130, 34});
+    parts.LevelCaption =
+        S::Label(level, "", 34, engine::Color(1, 1, 1, 0.7f), engine::TextAnchor::MiddleRight);
     GameObject* score = S::Node("Score", header->transform());
-    S::Place(score, {1.0f, 0.5f}, {220, 120}, {-130, 0});
+    S::Place(score, {1.0f, 0.5f}, {220, 90}, {-130, -22});
+    // Pinned at its right edge, so its pop on each point grows into the bar, not out of it.
+    S::Rect(score)->SetPivot({1.0f, 0.5f});
+    S::Rect(score)->SetAnchoredPosition({-22, -22});
     auto* counter = score->AddComponent<Game::ScoreCounter>();
-    engine::Text* scoreText = S::Label(score, "0", 64, S::kWhite, engine::TextAnchor::MiddleRight);
+    engine::Text* scoreText = S::Label(score, "0", 66, S::kWhite, engine::TextAnchor::MiddleRight);
     counter->SetText(scoreText);
     parts.Score = counter;
 
@@ -194,7 +204,7 @@ Game::LevelStartPopUp* BuildStartNotice(GameObject* column) {
     auto* popup = notice->AddComponent<Game::LevelStartPopUp>();
     popup->SetCanvasGroup(group);
     GameObject* card = S::Node("Card", notice->transform());
-    S::Place(card, {0.5f, 0.5f}, {700, 260}, {0, 260});
+    S::Place(card, {0.5f, 0.0f}, {700, 240}, {0, 380});
     S::Panel(card, engine::Color(0.03f, 0.12f, 0.07f, 0.72f), 60)->SetRaycastTarget(false);
     GameObject* title = S::Node("Title", card->transform());
     S::Place(title, {0.5f, 0.5f}, {700, 120}, {0, 40});
@@ -254,7 +264,7 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
 
     GameObject* column = Column("Column", root->transform());
     GameObject* panel = S::Node("Panel", column->transform());
-    S::Place(panel, {0.5f, 0.5f}, {900, 1180}, {0, 20});
+    S::Place(panel, {0.5f, 0.5f}, {900, 1120}, {0, 20});
     p.Root = panel->AddComponent<engine::CanvasGroup>();
     S::Panel(panel, S::kPanel, 60);
 
@@ -312,8 +322,12 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
     GameObject* timerBtn = S::Node("TimerButton", panel->transform());
     S::Place(timerBtn, {0.5f, 1.0f}, {700, 150}, {0, -850});
     S::Panel(timerBtn, S::kPanelShade, 45);
-    GameObject* timerText = S::Node("Text", timerBtn->transform(), true);
-    p.TimerText = S::Label(timerText, "", 56, S::kInkSoft);
+    GameObject* timerCaption = S::Node("Caption", timerBtn->transform());
+    S::Place(timerCaption, {0.5f, 1.0f}, {600, 50}, {30, -38});
+    S::Label(timerCaption, L("watchAgainIn"), 34, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
+    GameObject* timerText = S::Node("Text", timerBtn->transform());
+    S::Place(timerText, {0.5f, 0.0f}, {600, 80}, {30, 50});
+    p.TimerText = S::Label(timerText, "", 54, S::kInkSoft);
     GameObject* timerIcon = S::Node("Icon", timerBtn->transform());
     S::Place(timerIcon, {0.0f, 0.5f}, {100, 100}, {90, 0});
     S::Label(timerIcon, engine::Icons::Clock, 56, S::kInkSoft);
@@ -357,7 +371,7 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, PromoBan
     S::Place(ball, {0.5f, 0.5f}, {380, 380}, {0, 250});
     S::Disc(ball, S::kWhite);
     GameObject* ballIcon = S::Node("Icon", ball->transform(), true);
-    S::Label(ballIcon, engine::Icons::Trophy, 200, S::kGoldDark);
+    S::Label(ballIcon, engine::Icons::Star, 210, S::kGold);
     GameObject* title = S::Node("Title", bannerObject->transform());
     S::Place(title, {0.5f, 0.5f}, {900, 160}, {0, -60});
     engine::Text* t = S::Label(title, "PITCH DASH", 130, S::kWhite);
@@ -396,9 +410,9 @@ Game::GameUISection* BuildGame(engine::Transform* canvas, const InterfaceFactori
     parts.ClickableArea = tap->AddComponent<UI::ClickableArea>();
 
     GameObject* column = Column("Column", root->transform());
-    BuildHeader(column, parts);
-    S::ButtonParts home = S::MakeButton("HomeButton", column->transform(), engine::Icons::Home, 56, S::kPanel,
-                                        S::kPitchDark, {120, 120});
+    GameObject* header = BuildHeader(column, parts);
+    S::ButtonParts home = S::MakeButton("HomeButton", header->transform()->parent(), engine::Icons::Home, 56,
+                                        S::kPanel, S::kPitchDark, {120, 120});
     S::Place(home.Root, {0.0f, 1.0f}, {120, 120}, {S::kSafeMargin + 80, -S::kSafeTop - 35});
     engine::Ref<Game::GameUISection> self = section;
     home.Button->onClick.AddListener([self] {

@@ -41,11 +41,7 @@ void PhysicalBackButton::Bootstrap() {
 }
 
 void PhysicalBackButton::Awake() {
-    _backKeyListener = engine::Application::BackKeyPressed().Add([] { Press(); });
-}
-
-void PhysicalBackButton::OnDestroy() {
-    engine::Application::BackKeyPressed().Remove(_backKeyListener);
+    engine::Application::BackKeyPressed().Add(this, [] { Press(); });
 }
 
 }  // namespace UI

@@ -20,10 +20,6 @@ public:
     static void OnLoad() { Bootstrap(); }
 
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    int _backKeyListener = 0;
 };
 
 }  // namespace UI

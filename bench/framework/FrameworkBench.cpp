@@ -114,7 +114,7 @@ void BM_SignalFire(benchmark::State& state) {
     SignalsFramework::Signal<int> signal;
     int sink = 0;
     for (int64_t i = 0; i < state.range(0); ++i)
-        signal.Subscribe([&sink](int v) { sink += v; });
+        (void)signal.Subscribe([&sink](int v) { sink += v; });  // the signal is local
     signal.Fire(1);
     {
         AllocationCount count(state);

@@ -44,7 +44,7 @@ void BuildLevel() {
     cam->AddComponent<Camera>()->SetTaggedMain(true);
     GameObject::Create("sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
 
-    auto pitch = Material::Create("Pitch");
+    auto pitch = Material::Create("DetailOverlay");
     pitch->SetColor(ShaderIds::MainColor, Color::FromBytes(6, 171, 95));
     for (int i = 0; i < 8; ++i)
         Add(PrimitiveType::Plane, {0, 0, -10.0f + static_cast<float>(i) * 10.0f}, {3, 1, 1}, pitch);

@@ -47,6 +47,7 @@ struct GroupState {
     SoundGroup def;
     std::vector<int> clips;  // backend clip ids, kUnloaded until first use
     Fade fade;
+    double lastPlay = -1e9;  // manager clock at the last play
 };
 
 struct PlaylistState {
@@ -77,6 +78,7 @@ struct AudioManager::State {
     Fade playlistsFade;
     bool mixerMuted = false;
     bool playlistsMuted = false;
+    double clock = 0.0;  // real seconds the manager has been updated for
     uint32_t rng = 0x2545F491u;
     std::unordered_map<std::string, int> clipCache;  // resolved path -> clip id or kFailed
     std::unordered_set<std::string> warned;
@@ -273,6 +275,7 @@ int AudioManager::PlayGroup(std::string_view name, float volumePercentage, std::
     }
     GroupState& g = s.groups[static_cast<size_t>(index)];
     if (g.clips.empty()) return 0;
+    if (g.def.minInterval > 0.0f && s.clock - g.lastPlay < g.def.minInterval) return 0;
     const size_t pick = g.clips.size() == 1 ? 0
                                             : std::min(g.clips.size() - 1,
                                                        static_cast<size_t>(s.Random01() * g.clips.size()));
@@ -297,7 +300,10 @@ int AudioManager::PlayGroup(std::string_view name, float volumePercentage, std::
     const float percentage = std::max(0.0f, volumePercentage);
     VoiceState probe{0, false, index, percentage, 0.0f};
     const int voice = s.Device().Play(clip, s.Volume(probe), p, g.def.loop);
-    if (voice) s.Track(voice, false, index, percentage);
+    if (voice) {
+        s.Track(voice, false, index, percentage);
+        g.lastPlay = s.clock;
+    }
     return voice;
 }
 
@@ -410,6 +416,7 @@ int AudioManager::ActiveVoiceCount() {
 void AudioManager::Update(float unscaledDeltaTime) {
     State& s = S();
     IAudioBackend& device = s.Device();
+    s.clock += unscaledDeltaTime;
     device.Update(unscaledDeltaTime);
     for (GroupState& g : s.groups)
         g.fade.Step(unscaledDeltaTime);

@@ -26,6 +26,9 @@ struct SoundGroup {
     float pitchVariation = 0.0f;
     // A play beyond this many voices stops the group's oldest one.
     int maxVoices = 4;
+    // Plays sooner than this (seconds of real time) after the group's last one are dropped, so a
+    // burst of the same event in a few frames is heard once rather than as a flam.
+    float minInterval = 0.0f;
 };
 
 struct Playlist {

@@ -61,7 +61,7 @@ void Material::ApplyShaderDefaults() {
     };
     color(Shader::TintPropertyId(_shader));
     st(ShaderIds::MainTexST);
-    if (_shader == ShaderKind::Pitch) st(ShaderIds::SecondaryTexST);
+    if (_shader == ShaderKind::DetailOverlay) st(ShaderIds::SecondaryTexST);
 }
 
 void Material::SetColor(int id, Color c) {

@@ -2,7 +2,7 @@
 
 namespace engine {
 namespace {
-constexpr const char* kNames[] = {"Standard",         "Unlit",    "Pitch",
+constexpr const char* kNames[] = {"Standard",         "Unlit",    "DetailOverlay",
                                   "UnlitTransparent", "Particle", "ParticleAdditive"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(ShaderKind::Count));
 }  // namespace
@@ -24,7 +24,7 @@ const char* Shader::Name(ShaderKind kind) {
 }
 
 int Shader::TintPropertyId(ShaderKind kind) {
-    return kind == ShaderKind::Pitch ? ShaderIds::MainColor : ShaderIds::Color;
+    return kind == ShaderKind::DetailOverlay ? ShaderIds::MainColor : ShaderIds::Color;
 }
 
 }  // namespace engine

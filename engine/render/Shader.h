@@ -11,7 +11,7 @@ namespace engine {
 enum class ShaderKind : uint8_t {
     Standard = 0,      // lit: Lambert, hemispheric ambient, a little specular
     Unlit,             // texture x colour
-    Pitch,             // tiled grass texture x tint, markings overlay with their own tiling
+    DetailOverlay,     // lit-free: tiled main texture x tint, a second texture over it with its own tiling
     UnlitTransparent,  // texture x colour, alpha blended, no depth write
     Particle,          // alpha blended billboards
     ParticleAdditive,  // additive billboards (flashes, sparks)
@@ -29,7 +29,7 @@ public:
         }
         return static_cast<int>(h & 0x7fffffffu);
     }
-    // "Standard", "Unlit", "Pitch", "UnlitTransparent", "Particle", "ParticleAdditive"; unknown
+    // "Standard", "Unlit", "DetailOverlay", "UnlitTransparent", "Particle", "ParticleAdditive"; unknown
     // names give Standard (found = false).
     static ShaderKind Find(std::string_view name, bool* found = nullptr);
     static const char* Name(ShaderKind kind);

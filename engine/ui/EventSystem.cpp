@@ -25,9 +25,7 @@ EventSystem::EventSystem() {
     _canvases.reserve(32);
 }
 
-EventSystem::~EventSystem() {
-    if (_focusHandler && Runtime::CurrentOrNull()) Application::FocusChanged().Remove(_focusHandler);
-}
+EventSystem::~EventSystem() = default;
 
 EventSystem& EventSystem::current() {
     Runtime& rt = Runtime::Current();

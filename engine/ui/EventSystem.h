@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerInput.h"
@@ -81,7 +82,7 @@ private:
     int _pixelDragThreshold = 10;
     Ref<GameObject> _selected;
     bool _selecting = false;
-    int _focusHandler = 0;
+    ScopedConnection _focusHandler;
 };
 
 }  // namespace engine

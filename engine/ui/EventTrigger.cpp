@@ -8,7 +8,7 @@ EventTrigger::Entry& EventTrigger::AddEntry(EventTriggerType type) {
     return e;
 }
 
-int EventTrigger::AddListener(EventTriggerType type, std::function<void(PointerEventData&)> fn) {
+Connection EventTrigger::AddListener(EventTriggerType type, std::function<void(PointerEventData&)> fn) {
     return AddEntry(type).callback.AddListener(std::move(fn));
 }
 

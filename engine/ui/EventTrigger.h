@@ -29,8 +29,8 @@ public:
 
     // Appends an entry of the type and returns it.
     Entry& AddEntry(EventTriggerType type);
-    // Appends an entry with one listener; returns the listener's id within that entry.
-    int AddListener(EventTriggerType type, std::function<void(PointerEventData&)> fn);
+    // Appends an entry with one listener; returns the listener's connection.
+    Connection AddListener(EventTriggerType type, std::function<void(PointerEventData&)> fn);
 
     void OnPointerDown(PointerEventData& eventData) override {
         Execute(EventTriggerType::PointerDown, eventData);

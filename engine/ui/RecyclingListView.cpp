@@ -22,8 +22,7 @@ void RecyclingListView::Awake() {
 }
 
 void RecyclingListView::OnDestroy() {
-    if (ScrollRect* s = _scroll.get()) s->onValueChanged.RemoveListener(_scrollListener);
-    _scrollListener = 0;
+    _scrollListener.Disconnect();
 }
 
 void RecyclingListView::SetDataSource(IListViewDataSource* source) {

@@ -123,7 +123,7 @@ private:
     Ref<Component> _sourceOwner;
     bool _sourceIsComponent = false;
     Ref<ScrollRect> _scroll;
-    int _scrollListener = 0;
+    ScopedConnection _scrollListener;
     Orientation _orientation = Orientation::Horizontal;
     float _margin[4] = {0, 0, 0, 0};
     float _spacing = 0.0f;

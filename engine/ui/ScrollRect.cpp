@@ -258,8 +258,7 @@ void ScrollRect::NotifyIfChanged(bool force) {
 }
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = _hBar.get()) old->onValueChanged.RemoveListener(_hBarListener);
-    _hBarListener = 0;
+    _hBarListener.Disconnect();
     _hBar = bar;
     if (bar)
         _hBarListener = bar->onValueChanged.AddListener([self = Ref<ScrollRect>(this)](float v) {
@@ -269,8 +268,7 @@ void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = _vBar.get()) old->onValueChanged.RemoveListener(_vBarListener);
-    _vBarListener = 0;
+    _vBarListener.Disconnect();
     _vBar = bar;
     if (bar)
         _vBarListener = bar->onValueChanged.AddListener([self = Ref<ScrollRect>(this)](float v) {

@@ -126,7 +126,7 @@ private:
     bool _havePrev = false;
 
     Ref<Scrollbar> _hBar, _vBar;
-    int _hBarListener = 0, _vBarListener = 0;
+    ScopedConnection _hBarListener, _vBarListener;
     bool _updatingBars = false;
 };
 

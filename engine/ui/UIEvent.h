@@ -1,7 +1,10 @@
 #pragma once
-// A list of listeners for a UI event (a button's click, an event trigger's entry). Listeners added
-// during a call first run at the next one; removed ones are skipped at once.
+// The listeners of a UI event (a button's click, an event trigger's entry): the engine's Event under
+// the toolkit's names. Listeners belong to the widget that holds the event and go with it; keep the
+// returned connection (in a ScopedConnection) to remove one earlier.
+#include <cstddef>
 #include <functional>
+#include <utility>
 
 #include "engine/core/Event.h"
 
@@ -12,14 +15,8 @@ class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // Returns an id for RemoveListener; an empty function is refused with 0.
-    int AddListener(Listener fn) {
-        if (!fn) return 0;
-        return _event.Add(std::move(fn));
-    }
-    void RemoveListener(int id) {
-        if (id != 0) _event.Remove(id);
-    }
+    // An empty function is refused with a disconnected handle.
+    Connection AddListener(Listener fn) { return _event.Add(std::move(fn)); }
     void RemoveAllListeners() { _event.Clear(); }
     void Invoke(Args... args) { _event.Invoke(args...); }
     size_t listenerCount() const { return _event.size(); }

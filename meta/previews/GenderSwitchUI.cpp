@@ -49,12 +49,10 @@ void GenderSwitchUI::Start() {
 }
 
 void GenderSwitchUI::OnDestroy() {
-    if (auto* c = _clickArea.get()) c->PointerClick.Remove(_click);
-    if (auto* a = _dragArea.get()) {
-        a->BeginDrag.Remove(_begin);
-        a->Drag.Remove(_step);
-        a->EndDrag.Remove(_end);
-    }
+    _click = engine::ScopedConnection();
+    _begin = engine::ScopedConnection();
+    _step = engine::ScopedConnection();
+    _end = engine::ScopedConnection();
 }
 
 }  // namespace UI::Gender

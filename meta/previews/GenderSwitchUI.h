@@ -2,6 +2,7 @@
 // The menu's preview image as an input: a tap or the start of a drag across it. Raised as static
 // signals so the 3D preview can follow them without knowing the menu.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "framework/Signal.h"
 
@@ -34,7 +35,7 @@ public:
 
 private:
     bool _drag = false;
-    int _click = 0, _begin = 0, _step = 0, _end = 0;
+    engine::ScopedConnection _click, _begin, _step, _end;
 };
 
 }  // namespace UI::Gender

@@ -14,8 +14,12 @@
 #include "engine/core/Time.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MemoryPreferencesStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITest.h"
 #include "framework/Signal.h"
 #include "match/ComboManager.h"
 #include "match/ScoreManager.h"
@@ -83,11 +87,9 @@ struct GameHarness::Services {
     std::filesystem::path dataDir;
     std::filesystem::path previousDataDir;
     engine::Ref<engine::GameObject> boot;
-    std::vector<int> gameEvents;
-    int comboEvent = 0;
-    engine::Ref<GM::GameManager> game;
-    engine::Ref<Combo::ComboManager> combo;
-    SignalsFramework::Subscription levelCompleted;
+    // What the harness listens to, released with it.
+    std::vector<engine::ScopedConnection> gameEvents;
+    SignalsFramework::ScopedSubscription levelCompleted;
 
     bool ownsDataDir = false;
 
@@ -105,27 +107,6 @@ struct GameHarness::Services {
         engine::FileSystem::SetPersistentDataPath(dataDir);
     }
     ~Services() {
-        levelCompleted.Dispose();
-        if (auto* gm = game.get()) {
-            // In the order Subscribe added them.
-            auto id = gameEvents.begin();
-            if (gameEvents.size() == 13) {
-                gm->LevelLoaded.Remove(*id++);
-                gm->PassAimingStarted.Remove(*id++);
-                gm->PassStarted.Remove(*id++);
-                gm->PassCompleted.Remove(*id++);
-                gm->ShootAimingStarted.Remove(*id++);
-                gm->ShootStarted.Remove(*id++);
-                gm->GoalScored.Remove(*id++);
-                gm->StarCollected.Remove(*id++);
-                gm->StarDiscarded.Remove(*id++);
-                gm->HealthEnded.Remove(*id++);
-                gm->LevelTimeEnded.Remove(*id++);
-                gm->LevelTimeChanged.Remove(*id++);
-                gm->OnStateChanged.Remove(*id++);
-            }
-        }
-        if (auto* c = combo.get()) c->ComboFinished.Remove(comboEvent);
         engine::FileSystem::SetPersistentDataPath(previousDataDir);
         std::error_code ec;
         if (ownsDataDir && !dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
@@ -194,7 +175,6 @@ bool GameHarness::Boot() {
 void GameHarness::Subscribe() {
     GM::GameManager* gm = _scene.GameManager;
     Services& s = *_services;
-    s.game = gm;
     using K = HarnessEvent::Kind;
     s.gameEvents.push_back(gm->LevelLoaded.Add([this] {
         ResetOutcome();
@@ -237,8 +217,7 @@ void GameHarness::Subscribe() {
             _outcome.Outcome = LevelOutcome::Result::Running;
     }));
     if (Combo::ComboManager* combo = _scene.ComboManager) {
-        s.combo = combo;
-        s.comboEvent = combo->ComboFinished.Add([this](int n) { Record(K::ComboFinished, 0, n); });
+        s.gameEvents.push_back(combo->ComboFinished.Add([this](int n) { Record(K::ComboFinished, 0, n); }));
     }
     s.levelCompleted = GM::GameManager::LevelCompleted().Subscribe([this](const GM::LevelCompleteData& data) {
         _outcome.Outcome = LevelOutcome::Result::Won;
@@ -369,6 +348,48 @@ LevelOutcome GameHarness::PlayLevel(int levelIndex, const std::vector<float>& ta
     }
     RunUntilOutcome(maxSeconds);
     return _outcome;
+}
+
+bool GameHarness::Press(std::string_view name) {
+    if (!engine::ui::FindUIObject(name)) return false;
+    return engine::ui::Press(name);
+}
+
+bool GameHarness::DragLevelStrip(float dx) {
+    engine::GameObject* strip = engine::ui::FindUIObject("LevelStrip");
+    engine::Vector2 from;
+    if (!strip || !engine::ui::ScreenPositionOf(strip, from)) return false;
+    float scale = 1.0f;
+    if (auto* canvas = strip->GetComponentInParent<engine::Canvas>())
+        if (engine::Canvas* root = canvas->rootCanvas()) scale = root->scaleFactor();
+    engine::ui::Drag(from, {from.x + dx * scale, from.y}, 8);
+    return true;
+}
+
+bool GameHarness::IsShown(std::string_view name) const {
+    engine::GameObject* go = engine::ui::FindUIObject(name);
+    return go && go->activeInHierarchy();
+}
+
+std::string GameHarness::TextOf(std::string_view name) const {
+    engine::GameObject* go = engine::ui::FindUIObject(name);
+    if (!go) return {};
+    if (auto* text = go->GetComponent<engine::Text>()) return text->text();
+    if (auto* text = go->GetComponentInChildren<engine::Text>()) return text->text();
+    return {};
+}
+
+void GameHarness::StepSeconds(float seconds) {
+    Step(static_cast<int>(seconds / _options.FixedStep + 0.5f));
+}
+
+bool GameHarness::StepUntil(const std::function<bool()>& until, float maxSeconds) {
+    const auto frames = static_cast<int>(maxSeconds / _options.FixedStep + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        if (until()) return true;
+        Step(1);
+    }
+    return until();
 }
 
 void GameHarness::GoToMainMenu() {

@@ -97,7 +97,7 @@ const shared_ptr<Material>& Ground() {
 const shared_ptr<Material>& Pitch() {
     auto& m = S().pitch;
     if (!m) {
-        m = Make("Pitch", "Pitch");
+        m = Make("DetailOverlay", "Pitch");
         m->SetColor(engine::ShaderIds::MainColor, Palette::kPitchGreen);
         m->SetTexture(engine::ShaderIds::MainTex, Textures::GrassTexture(Textures::Grass::Grass));
     }

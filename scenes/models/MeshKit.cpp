@@ -82,21 +82,26 @@ void MeshKit::SmoothTri(Vector3 a, Vector3 b, Vector3 c, Vector3 na, Vector3 nb,
     idx.insert(idx.end(), {ia, ib, ic});
 }
 
-void MeshKit::Box(Vector3 c, Vector3 s) {
+void MeshKit::BoxFaces(const Vector3 (&p)[8], uint8_t faces) {
+    if (faces & kFaceBack) Quad(p[0], p[1], p[2], p[3], Vector3::back());
+    if (faces & kFaceForward) Quad(p[5], p[4], p[7], p[6], Vector3::forward());
+    if (faces & kFaceLeft) Quad(p[4], p[0], p[3], p[7], Vector3::left());
+    if (faces & kFaceRight) Quad(p[1], p[5], p[6], p[2], Vector3::right());
+    if (faces & kFaceUp) Quad(p[3], p[2], p[6], p[7], Vector3::up());
+    if (faces & kFaceDown) Quad(p[4], p[5], p[1], p[0], Vector3::down());
+}
+
+void MeshKit::Box(Vector3 c, Vector3 s, uint8_t faces) {
     const Vector3 h = s * 0.5f;
     const Vector3 p[8] = {{c.x - h.x, c.y - h.y, c.z - h.z}, {c.x + h.x, c.y - h.y, c.z - h.z},
                           {c.x + h.x, c.y + h.y, c.z - h.z}, {c.x - h.x, c.y + h.y, c.z - h.z},
                           {c.x - h.x, c.y - h.y, c.z + h.z}, {c.x + h.x, c.y - h.y, c.z + h.z},
                           {c.x + h.x, c.y + h.y, c.z + h.z}, {c.x - h.x, c.y + h.y, c.z + h.z}};
-    Quad(p[0], p[1], p[2], p[3], Vector3::back());
-    Quad(p[5], p[4], p[7], p[6], Vector3::forward());
-    Quad(p[4], p[0], p[3], p[7], Vector3::left());
-    Quad(p[1], p[5], p[6], p[2], Vector3::right());
-    Quad(p[3], p[2], p[6], p[7], Vector3::up());
-    Quad(p[4], p[5], p[1], p[0], Vector3::down());
+    BoxFaces(p, faces);
 }
 
-void MeshKit::TaperedBox(Vector3 b, Vector2 bottom, Vector2 top, float height, float topShiftZ) {
+void MeshKit::TaperedBox(Vector3 b, Vector2 bottom, Vector2 top, float height, float topShiftZ,
+                         uint8_t faces) {
     const Vector2 hb = bottom * 0.5f, ht = top * 0.5f;
     const float y0 = b.y, y1 = b.y + height;
     const Vector3 p[8] = {{b.x - hb.x, y0, b.z - hb.y},
@@ -107,12 +112,7 @@ void MeshKit::TaperedBox(Vector3 b, Vector2 bottom, Vector2 top, float height, f
                           {b.x + hb.x, y0, b.z + hb.y},
                           {b.x + ht.x, y1, b.z + ht.y + topShiftZ},
                           {b.x - ht.x, y1, b.z + ht.y + topShiftZ}};
-    Quad(p[0], p[1], p[2], p[3], Vector3::back());
-    Quad(p[5], p[4], p[7], p[6], Vector3::forward());
-    Quad(p[4], p[0], p[3], p[7], Vector3::left());
-    Quad(p[1], p[5], p[6], p[2], Vector3::right());
-    Quad(p[3], p[2], p[6], p[7], Vector3::up());
-    Quad(p[4], p[5], p[1], p[0], Vector3::down());
+    BoxFaces(p, faces);
 }
 
 void MeshKit::Prism(Vector3 base, float r0, float r1, float height, int sides, bool caps,

@@ -2,6 +2,7 @@
 // Builds low-poly meshes from simple parts: flat-shaded triangles coloured per vertex, placed through
 // the current transform. Each face is wound from the outward direction it is given, so parts never
 // turn inside out whatever order their corners are listed in.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,10 +40,21 @@ public:
     void SmoothTri(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 na,
                    engine::Vector3 nb, engine::Vector3 nc);
 
-    void Box(engine::Vector3 center, engine::Vector3 size);
+    // Box sides by the direction they face (local, before the transform). Parts seen from one side
+    // only (a crowd seen from the pitch) leave out the faces no camera can see.
+    enum Face : uint8_t {
+        kFaceBack = 1,     // -z
+        kFaceForward = 2,  // +z
+        kFaceLeft = 4,     // -x
+        kFaceRight = 8,    // +x
+        kFaceUp = 16,      // +y
+        kFaceDown = 32,    // -y
+        kFaceAll = 63,
+    };
+    void Box(engine::Vector3 center, engine::Vector3 size, uint8_t faces = kFaceAll);
     // A box narrowing from `bottom` (x, z) at its base to `top` at its top.
     void TaperedBox(engine::Vector3 baseCenter, engine::Vector2 bottom, engine::Vector2 top, float height,
-                    float topShiftZ = 0.0f);
+                    float topShiftZ = 0.0f, uint8_t faces = kFaceAll);
     // A prism along y with `sides` faces; radii at its base and top (0 at the top makes a cone).
     void Prism(engine::Vector3 baseCenter, float bottomRadius, float topRadius, float height, int sides,
                bool caps = true, float angleOffsetDeg = 0.0f);
@@ -58,6 +70,7 @@ public:
 
 private:
     uint32_t Vertex(engine::Vector3 p, engine::Vector3 n, engine::Vector2 uv);
+    void BoxFaces(const engine::Vector3 (&corners)[8], uint8_t faces);
     void CloseSubMesh();
 
     std::shared_ptr<engine::Mesh> _mesh;

@@ -1,5 +1,6 @@
 #include "scenes/models/StandModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -37,9 +38,22 @@ constexpr float kRowRise = 1.3f;
 constexpr float kFrontWallHeight = 2.2f;
 constexpr float kFrontWallDepth = 0.6f;
 constexpr float kSeatSpacing = 1.9f;
-constexpr float kWingLength = 56.0f;
 constexpr float kWingAngle = 28.0f;
 constexpr float kMastHeight = 40.0f;
+// The stand is built from equal sections, so the camera's frustum leaves out the ones it cannot see
+// and each kind is drawn as one instanced call. Every other section is mirrored, so the crowd does
+// not repeat.
+constexpr int kCenterSections = 4;
+constexpr float kCenterSection = 2.0f * kHalfWidth / kCenterSections;
+constexpr int kWingSections = 4;
+constexpr float kWingSection = 14.0f;
+constexpr float kWingLength = kWingSections * kWingSection;
+constexpr int kAnimatedRows = 5;  // the animated fans sit in the front rows of the middle
+
+using MK = MeshKit;
+// What the pitch sees of a part of the stand: its front and top (and sides of what stands apart).
+constexpr uint8_t kFrontTop = MK::kFaceBack | MK::kFaceUp;
+constexpr uint8_t kFrontTopSides = kFrontTop | MK::kFaceLeft | MK::kFaceRight;
 
 float RowFloor(int row) {
     return kFrontWallHeight + static_cast<float>(row) * kRowRise;
@@ -50,57 +64,78 @@ float RowFront(int row) {
 float BackZ() {
     return RowFront(kTierRows);
 }
+float RoofTop() {
+    return RowFloor(kTierRows) + 3.5f;
+}
+// The roof slopes down towards the pitch: its height at a depth z, and its front and back.
+constexpr float kRoofFrontZ = 1.2f;
+float RoofBackZ() {
+    return BackZ() + 0.6f;
+}
+float RoofY(float z) {
+    const float backY = RoofTop() + 1.5f, frontY = RoofTop() - 0.5f;
+    return frontY + (backY - frontY) * (z - kRoofFrontZ) / (RoofBackZ() - kRoofFrontZ);
+}
 
 using MeshPtr = std::shared_ptr<engine::Mesh>;
 
-// Tiers, seats, walls and roof for a section `width` wide centred on x = `cx` (section-local).
-void Tiers(MeshKit& k, float x0, float x1, bool roof) {
+// Tiers, seats, walls and roof between x0 and x1 (section-local).
+void Tiers(MeshKit& k, float x0, float x1) {
     const float w = x1 - x0, cx = (x0 + x1) * 0.5f;
     k.SetColor(Palette::kConcrete);
-    k.Box({cx, kFrontWallHeight * 0.5f, kFrontWallDepth * 0.5f}, {w, kFrontWallHeight, kFrontWallDepth});
+    k.Box({cx, kFrontWallHeight * 0.5f, kFrontWallDepth * 0.5f}, {w, kFrontWallHeight, kFrontWallDepth},
+          kFrontTop);
     k.SetColor(Rgb(24, 60, 140));
-    k.Box({cx, kFrontWallHeight - 0.35f, -0.01f}, {w, 0.3f, 0.04f});
+    k.Box({cx, kFrontWallHeight - 0.35f, -0.01f}, {w, 0.3f, 0.04f}, kFrontTop);
+    const int seats = static_cast<int>(w / kSeatSpacing);
     for (int r = 0; r < kTierRows; ++r) {
         const float y = RowFloor(r), z0 = RowFront(r), z1 = RowFront(r + 1);
         k.SetColor(r % 2 ? Palette::kConcrete : Color(0.8f, 0.81f, 0.85f));
-        k.Box({cx, y * 0.5f, (z0 + z1) * 0.5f}, {w, y, z1 - z0});
-        // Seat backs along the row.
-        const int seats = static_cast<int>(w / kSeatSpacing);
+        k.Box({cx, y * 0.5f, (z0 + z1) * 0.5f}, {w, y, z1 - z0}, kFrontTop);
+        // Seat backs along the row: a seat's sides show only through the narrow gap to the next.
         for (int s = 0; s < seats; ++s) {
             const float x = x0 + (static_cast<float>(s) + 0.5f) * (w / static_cast<float>(seats));
             k.SetColor((s + r) % 7 == 0 ? Palette::kSeatLight : Palette::kSeatBlue);
-            k.Box({x, y + 0.35f, z1 - 0.35f}, {kSeatSpacing * 0.75f, 0.7f, 0.14f});
-            k.Box({x, y + 0.05f, z1 - 0.75f}, {kSeatSpacing * 0.75f, 0.1f, 0.6f});
+            k.Box({x, y + 0.35f, z1 - 0.35f}, {kSeatSpacing * 0.75f, 0.7f, 0.14f}, kFrontTop);
+            k.Box({x, y + 0.05f, z1 - 0.75f}, {kSeatSpacing * 0.75f, 0.1f, 0.6f}, kFrontTop);
         }
     }
-    const float top = RowFloor(kTierRows) + 3.5f;
+    // The back wall rises to the roof, which rests on it.
+    const float backY = RoofY(RoofBackZ());
     k.SetColor(Palette::kConcreteDark);
-    k.Box({cx, top * 0.5f, BackZ() + 0.3f}, {w, top, 0.6f});
-    if (!roof) return;
-    // The roof slopes down towards the pitch, light on top, dark beneath, with a coloured fascia.
-    const float backY = top + 1.5f, frontY = top - 0.5f, frontZ = 1.2f;
-    k.SetColor(Palette::kRoof);
-    k.Quad({x0, backY, BackZ() + 0.6f}, {x1, backY, BackZ() + 0.6f}, {x1, frontY, frontZ},
-           {x0, frontY, frontZ}, Vector3{0, 1, -0.1f});
+    k.Box({cx, backY * 0.5f, BackZ() + 0.3f}, {w, backY, 0.6f}, kFrontTop);
+    // Roof panels in two greys, so it reads as a lit surface and not as a white band; dark beneath,
+    // with a coloured fascia.
+    const float frontZ = kRoofFrontZ, backZ = RoofBackZ();
+    const float frontY = RoofY(frontZ), topY = RoofY(backZ);
+    const int panels = std::max(1, static_cast<int>(std::lround(w / 2.3f)));
+    for (int i = 0; i < panels; ++i) {
+        const float a = x0 + w * static_cast<float>(i) / static_cast<float>(panels);
+        const float b = x0 + w * static_cast<float>(i + 1) / static_cast<float>(panels);
+        k.SetColor(i % 2 ? Palette::kRoof : Palette::kRoofPanel);
+        k.Quad({a, topY, backZ}, {b, topY, backZ}, {b, frontY, frontZ}, {a, frontY, frontZ},
+               Vector3{0, 1, -0.1f});
+    }
     k.SetColor(Palette::kRoofUnder);
-    k.Quad({x0, backY - 0.3f, BackZ() + 0.6f}, {x1, backY - 0.3f, BackZ() + 0.6f},
-           {x1, frontY - 0.3f, frontZ}, {x0, frontY - 0.3f, frontZ}, Vector3{0, -1, 0.1f});
+    k.Quad({x0, topY - 0.3f, backZ}, {x1, topY - 0.3f, backZ}, {x1, frontY - 0.3f, frontZ},
+           {x0, frontY - 0.3f, frontZ}, Vector3{0, -1, 0.1f});
     k.SetColor(Rgb(20, 44, 110));
-    k.Box({cx, frontY - 0.25f, frontZ - 0.1f}, {w + 0.4f, 1.0f, 0.3f});
+    k.Box({cx, frontY - 0.25f, frontZ - 0.1f}, {w, 1.0f, 0.3f}, kFrontTop | MK::kFaceDown);
     k.SetColor(Rgb(255, 200, 40));
-    k.Box({cx, frontY - 0.7f, frontZ - 0.26f}, {w + 0.4f, 0.12f, 0.04f});
+    k.Box({cx, frontY - 0.7f, frontZ - 0.26f}, {w, 0.12f, 0.04f}, MK::kFaceBack);
 }
 
-// A seated spectator of the static crowd: legs, shirt, head.
+// A seated spectator of the static crowd: legs, shirt, head, seen from the pitch only.
 void StaticFan(MeshKit& k, Vector3 p, Color shirt, Color skin) {
     k.SetColor(Rgb(44, 46, 60));
-    k.Box(p + Vector3{0, 0.35f, -0.15f}, {0.6f, 0.7f, 0.5f});
+    k.Box(p + Vector3{0, 0.35f, -0.15f}, {0.6f, 0.7f, 0.5f}, MK::kFaceBack);
     k.SetColor(shirt);
-    k.TaperedBox(p + Vector3{0, 0.7f, 0.05f}, {0.66f, 0.42f}, {0.78f, 0.46f}, 0.78f);
+    k.TaperedBox(p + Vector3{0, 0.7f, 0.05f}, {0.66f, 0.42f}, {0.78f, 0.46f}, 0.78f, 0.0f, kFrontTopSides);
     k.SetColor(skin);
-    k.Box(p + Vector3{0, 1.74f, 0.05f}, {0.42f, 0.46f, 0.42f});
+    k.Box(p + Vector3{0, 1.74f, 0.05f}, {0.42f, 0.46f, 0.42f},
+          MK::kFaceBack | MK::kFaceLeft | MK::kFaceRight);
     k.SetColor(Color::Lerp(skin, Rgb(40, 30, 24), 0.75f));
-    k.Box(p + Vector3{0, 1.98f, 0.1f}, {0.44f, 0.12f, 0.44f});
+    k.Box(p + Vector3{0, 1.98f, 0.1f}, {0.44f, 0.12f, 0.44f}, kFrontTop);
 }
 
 void StaticCrowd(MeshKit& k, float x0, float x1, int firstRow, int lastRow, float fill) {
@@ -118,41 +153,110 @@ void StaticCrowd(MeshKit& k, float x0, float x1, int firstRow, int lastRow, floa
         }
 }
 
-const MeshPtr& CenterMesh() {
+// A section of the middle, centred on its origin: the seated crowd fills the rows behind the
+// animated fans.
+const MeshPtr& CenterSectionMesh() {
     return ModelsState::Get().MeshOf("stand.center", [] {
         MeshKit k;
-        Tiers(k, -kHalfWidth, kHalfWidth, true);
+        const float h = kCenterSection * 0.5f;
+        Tiers(k, -h, h);
+        StaticCrowd(k, -h, h, kAnimatedRows, kTierRows - 1, 0.82f);
         return k.Build("stand.center");
     });
 }
 
-const MeshPtr& UpperCrowdMesh() {
-    return ModelsState::Get().MeshOf("stand.upper", [] {
-        MeshKit k;
-        StaticCrowd(k, -kHalfWidth, kHalfWidth, 5, kTierRows - 1, 0.82f);
-        return k.Build("stand.upper");
-    });
-}
-
-// Section-local: the wing runs from x = 0 outwards along +x.
-const MeshPtr& WingMesh() {
+// A section of a wing, centred on its origin, full of seated fans.
+const MeshPtr& WingSectionMesh() {
     return ModelsState::Get().MeshOf("stand.wing", [] {
         MeshKit k;
-        Tiers(k, 0.0f, kWingLength, true);
-        StaticCrowd(k, 0.0f, kWingLength, 0, kTierRows - 1, 0.8f);
+        const float h = kWingSection * 0.5f;
+        Tiers(k, -h, h);
+        StaticCrowd(k, -h, h, 0, kTierRows - 1, 0.8f);
         return k.Build("stand.wing");
     });
 }
 
-const MeshPtr& MastMesh() {
-    return ModelsState::Get().MeshOf("stand.mast", [] {
+// Where a point of the right wing's own space lands in the stand's space.
+Vector3 WingPoint(Vector3 local) {
+    return Vector3{kHalfWidth, 0, 0} + Quaternion::Euler(0, kWingAngle, 0) * local;
+}
+
+// The wedge between the middle and the right wing: a stair of concrete rows, the back wall and
+// the roof, so no sky shows through the corner. `side` -1 builds the left one.
+void Corner(MeshKit& k, float side) {
+    auto P = [side](Vector3 v) { return Vector3{v.x * side, v.y, v.z}; };
+    auto edge = [](float y, float z) { return Vector3{kHalfWidth, y, z}; };
+    auto wing = [](float y, float z) { return WingPoint({0, y, z}); };
+    const Vector3 up = Vector3::up(), front = Vector3::back();
+    for (int r = -1; r < kTierRows; ++r) {
+        const float top = r < 0 ? kFrontWallHeight : RowFloor(r);
+        const float z0 = r < 0 ? 0.0f : RowFront(r), z1 = r < 0 ? kFrontWallDepth : RowFront(r + 1);
+        const float below = r < 0 ? 0.0f : (r == 0 ? kFrontWallHeight : RowFloor(r - 1));
+        k.SetColor(r % 2 ? Palette::kConcrete : Color(0.8f, 0.81f, 0.85f));
+        k.Quad(P(edge(top, z0)), P(edge(top, z1)), P(wing(top, z1)), P(wing(top, z0)), up);
+        if (top <= below) continue;
+        k.SetColor(Palette::kConcreteDark);
+        k.Quad(P(edge(below, z0)), P(edge(top, z0)), P(wing(top, z0)), P(wing(below, z0)), front);
+    }
+    const float backZ = RoofBackZ(), backY = RoofY(backZ), frontY = RoofY(kRoofFrontZ);
+    k.SetColor(Palette::kConcreteDark);
+    k.Quad(P(edge(0, BackZ())), P(edge(backY, BackZ())), P(wing(backY, BackZ())), P(wing(0, BackZ())), front);
+    k.SetColor(Palette::kRoofPanel);
+    k.Quad(P(edge(frontY, kRoofFrontZ)), P(edge(backY, backZ)), P(wing(backY, backZ)),
+           P(wing(frontY, kRoofFrontZ)), up);
+    k.SetColor(Palette::kRoofUnder);
+    k.Quad(P(edge(frontY - 0.3f, kRoofFrontZ)), P(edge(backY - 0.3f, backZ)), P(wing(backY - 0.3f, backZ)),
+           P(wing(frontY - 0.3f, kRoofFrontZ)), Vector3::down());
+}
+
+// The open end of a wing: a side wall over the profile of its rows, up to the roof.
+void WingEnd(MeshKit& k, float side) {
+    auto P = [side](Vector3 v) { return Vector3{v.x * side, v.y, v.z}; };
+    const float x = kWingLength, backZ = RoofBackZ();
+    const Vector3 out = Quaternion::Euler(0, kWingAngle, 0) * Vector3::right();
+    k.SetColor(Palette::kConcreteDark);
+    k.Quad(P(WingPoint({x, 0, 0})), P(WingPoint({x, kFrontWallHeight + 2.4f, 0})),
+           P(WingPoint({x, RoofY(backZ), backZ})), P(WingPoint({x, 0, backZ})), P(out));
+}
+
+// Where the floodlight masts stand, behind the stand with their heads over the roof.
+Vector3 MastAt(float side) {
+    return {side * 34.0f, 0, BackZ() + 5.0f};
+}
+Quaternion MastTurn(float side) {
+    return Quaternion::Euler(0, -side * 20.0f, 0);
+}
+// The screen stands on the back of the roof.
+Vector3 ScreenAt() {
+    return {0, RoofY(RoofBackZ()) + 1.6f, BackZ() - 0.6f};
+}
+
+// The stand's fixed structure in one mesh: the masts, the screen's frame, the corners between the
+// middle and the wings, and the wings' end walls.
+const MeshPtr& FrameMesh() {
+    return ModelsState::Get().MeshOf("stand.frame", [] {
         MeshKit k;
-        k.SetColor(Rgb(150, 156, 170));
-        k.Prism({0, 0, 0}, 0.7f, 0.4f, kMastHeight, 6);
-        k.SetTransform({0, kMastHeight, 0}, Quaternion::Euler(-25, 0, 0));
-        k.SetColor(Rgb(60, 66, 80));
-        k.Box({0, 1.8f, 0.25f}, {7.0f, 4.2f, 0.5f});
-        return k.Build("stand.mast");
+        for (float side : {-1.0f, 1.0f}) {
+            const engine::Matrix4x4 at = engine::Matrix4x4::TRS(MastAt(side), MastTurn(side), Vector3::one());
+            k.SetTransform(at);
+            k.SetColor(Rgb(150, 156, 170));
+            k.Prism({0, 0, 0}, 0.7f, 0.4f, kMastHeight, 6);
+            k.SetTransform(at * engine::Matrix4x4::TRS({0, kMastHeight, 0}, Quaternion::Euler(-25, 0, 0),
+                                                       Vector3::one()));
+            k.SetColor(Rgb(60, 66, 80));
+            k.Box({0, 1.8f, 0.25f}, {7.0f, 4.2f, 0.5f});
+        }
+        k.SetTransform(ScreenAt());
+        k.SetColor(Rgb(34, 38, 52));
+        k.Box({0, 3.2f, 0.4f}, {19.0f, 6.8f, 0.8f});
+        k.Box({-6, -2.0f, 0.5f}, {0.6f, 4.0f, 0.6f});
+        k.Box({6, -2.0f, 0.5f}, {0.6f, 4.0f, 0.6f});
+        k.ResetTransform();
+        for (float side : {-1.0f, 1.0f}) {
+            Corner(k, side);
+            WingEnd(k, side);
+        }
+        return k.Build("stand.frame");
     });
 }
 
@@ -172,7 +276,8 @@ const MeshPtr& LampsMesh() {
 const MeshPtr& ApronMesh() {
     return ModelsState::Get().MeshOf("stand.apron", [] {
         MeshKit k;
-        const float x = 170.0f, z0 = -17.0f, z1 = 60.0f, tile = 20.0f;
+        // Far past the pitch and the stands, so the ground meets the sky at the horizon.
+        const float x = 600.0f, z0 = -600.0f, z1 = 120.0f, tile = 20.0f;
         k.SetColor(Color(0.9f, 0.9f, 0.9f));
         k.QuadUV({-x, 0, z0}, {-x, 0, z1}, {x, 0, z1}, {x, 0, z0}, {-x / tile, z0 / tile},
                  {-x / tile, z1 / tile}, {x / tile, z1 / tile}, {x / tile, z0 / tile}, Vector3::up());
@@ -191,17 +296,6 @@ const MeshPtr& BoardMesh() {
     });
 }
 
-const MeshPtr& ScreenFrameMesh() {
-    return ModelsState::Get().MeshOf("stand.screenframe", [] {
-        MeshKit k;
-        k.SetColor(Rgb(34, 38, 52));
-        k.Box({0, 3.2f, 0.4f}, {19.0f, 6.8f, 0.8f});
-        k.Box({-6, -2.0f, 0.5f}, {0.6f, 4.0f, 0.6f});
-        k.Box({6, -2.0f, 0.5f}, {0.6f, 4.0f, 0.6f});
-        return k.Build("stand.screenframe");
-    });
-}
-
 const MeshPtr& ScreenMesh() {
     return ModelsState::Get().MeshOf("stand.screen", [] {
         MeshKit k;
@@ -215,18 +309,21 @@ const MeshPtr& ScreenMesh() {
 const MeshPtr& FanBodyMesh(int pose) {
     return ModelsState::Get().MeshOf("stand.fan." + std::to_string(pose), [pose] {
         MeshKit k;
+        // Seen from the pitch only (the fan's own +z): no backs, no soles.
+        constexpr uint8_t seen = MK::kFaceForward | MK::kFaceLeft | MK::kFaceRight;
         k.SetColor(Color(0.3f, 0.3f, 0.36f));
-        k.Box({-0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f});
-        k.Box({0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f});
+        k.Box({-0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f}, seen);
+        k.Box({0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f}, seen);
         k.SetColor(Color::white());
-        k.TaperedBox({0, 0.84f, 0}, {0.64f, 0.38f}, {0.76f, 0.42f}, 0.8f);
+        k.TaperedBox({0, 0.84f, 0}, {0.64f, 0.38f}, {0.76f, 0.42f}, 0.8f, 0.0f, seen | MK::kFaceUp);
         // Arms: down, both up cheering, or one up waving.
         auto arm = [&](float side, bool up) {
             const float x = side * 0.46f;
             if (up)
-                k.TaperedBox({x + side * 0.08f, 1.55f, 0}, {0.18f, 0.18f}, {0.16f, 0.16f}, 0.75f);
+                k.TaperedBox({x + side * 0.08f, 1.55f, 0}, {0.18f, 0.18f}, {0.16f, 0.16f}, 0.75f, 0.0f,
+                             seen | MK::kFaceUp);
             else
-                k.TaperedBox({x, 0.95f, 0}, {0.16f, 0.16f}, {0.19f, 0.19f}, 0.66f);
+                k.TaperedBox({x, 0.95f, 0}, {0.16f, 0.16f}, {0.19f, 0.19f}, 0.66f, 0.0f, seen | MK::kFaceUp);
         };
         arm(-1.0f, pose == 1);
         arm(1.0f, pose >= 1);
@@ -237,9 +334,10 @@ const MeshPtr& FanBodyMesh(int pose) {
 const MeshPtr& FanHeadMesh() {
     return ModelsState::Get().MeshOf("stand.fanhead", [] {
         MeshKit k;
-        k.Box({0, 1.86f, 0}, {0.42f, 0.46f, 0.42f});
+        k.Box({0, 1.86f, 0}, {0.42f, 0.46f, 0.42f}, MK::kFaceForward | MK::kFaceLeft | MK::kFaceRight);
         k.SetColor(Rgb(60, 44, 34));
-        k.Box({0, 2.1f, 0.04f}, {0.45f, 0.12f, 0.45f});
+        k.Box({0, 2.1f, 0.04f}, {0.45f, 0.12f, 0.45f},
+              MK::kFaceForward | MK::kFaceLeft | MK::kFaceRight | MK::kFaceUp);
         return k.Build("stand.fanhead");
     });
 }
@@ -289,20 +387,26 @@ StandModel BuildStand(const StandOptions& options) {
     auto* adjuster = apron->gameObject()->AddComponent<GameField::FieldColorAdjuster>();
     adjuster->SetRenderer(apron);
 
-    Part("Tiers", root, CenterMesh(), Materials::Lit());
-    Part("UpperCrowd", root, UpperCrowdMesh(), Materials::Lit());
-    Part("WingRight", root, WingMesh(), Materials::Lit(), {kHalfWidth, 0, 0},
-         Quaternion::Euler(0, kWingAngle, 0));
-    // The left wing is the right one mirrored.
-    MeshRenderer* left = Part("WingLeft", root, WingMesh(), Materials::Lit(), {-kHalfWidth, 0, 0},
-                              Quaternion::Euler(0, -kWingAngle, 0));
-    left->transform()->SetLocalScale({-1, 1, 1});
-    // Floodlights behind the stand, their heads over the roof.
-    for (float side : {-1.0f, 1.0f}) {
-        const Vector3 at{side * 34.0f, 0, BackZ() + 5.0f};
-        Part("Mast", root, MastMesh(), Materials::Lit(), at, Quaternion::Euler(0, -side * 20.0f, 0));
-        Part("Lamps", root, LampsMesh(), Materials::Glow(), at, Quaternion::Euler(0, -side * 20.0f, 0));
+    // The middle and both wings in sections; the left wing is the right one mirrored.
+    for (int i = 0; i < kCenterSections; ++i) {
+        const float x = -kHalfWidth + (static_cast<float>(i) + 0.5f) * kCenterSection;
+        MeshRenderer* section = Part("Tiers", root, CenterSectionMesh(), Materials::Lit(), {x, 0, 0});
+        if (i % 2) section->transform()->SetLocalScale({-1, 1, 1});
     }
+    for (float side : {1.0f, -1.0f}) {
+        GameObject* wing = GameObject::Create(side > 0 ? "WingRight" : "WingLeft", root);
+        wing->transform()->SetLocalPositionAndRotation({side * kHalfWidth, 0, 0},
+                                                       Quaternion::Euler(0, side * kWingAngle, 0));
+        wing->transform()->SetLocalScale({side, 1, 1});
+        for (int i = 0; i < kWingSections; ++i) {
+            MeshRenderer* section = Part("Tiers", wing->transform(), WingSectionMesh(), Materials::Lit(),
+                                         {(static_cast<float>(i) + 0.5f) * kWingSection, 0, 0});
+            if (i % 2) section->transform()->SetLocalScale({-1, 1, 1});
+        }
+    }
+    Part("Frame", root, FrameMesh(), Materials::Lit());
+    for (float side : {-1.0f, 1.0f})
+        Part("Lamps", root, LampsMesh(), Materials::Glow(), MastAt(side), MastTurn(side));
 
     // Boards in front of the stand, and the big screen on the roof.
     for (int i = 0; i < 6; ++i) {
@@ -311,17 +415,14 @@ StandModel BuildStand(const StandOptions& options) {
             Part("Board", root, BoardMesh(), TexturedUnlit(Textures::BoardTexture(i)), {x, 0, -1.2f});
         m.boards.push_back(board);
     }
-    // The screen stands on the back of the roof.
-    const float roofBack = RowFloor(kTierRows) + 5.0f;
-    Part("ScreenFrame", root, ScreenFrameMesh(), Materials::Lit(), {0, roofBack + 1.6f, BackZ() - 0.6f});
-    m.screen = Part("Screen", root, ScreenMesh(), TexturedUnlit(Textures::BoardTexture(0)),
-                    {0, roofBack + 1.6f, BackZ() - 0.65f});
+    m.screen = Part("Screen", root, ScreenMesh(), TexturedUnlit(Textures::ScreenTexture()),
+                    ScreenAt() + Vector3{0, 0, -0.05f});
 
     // The animated crowd of the middle section.
     const auto& fanMat = Materials::Kit();
     const int columns = std::max(1, options.columns);
     const float span = std::min(2.0f * kHalfWidth - 2.0f, static_cast<float>(columns) * kSeatSpacing);
-    for (int r = 0; r < options.rows && r < kTierRows; ++r) {
+    for (int r = 0; r < options.rows && r < kAnimatedRows; ++r) {
         for (int c = 0; c < columns; ++c) {
             if (rng.Value() < options.emptySeats) continue;
             const float x =

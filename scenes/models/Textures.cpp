@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/text/Font.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
 #include "scenes/models/Palette.h"
 #include "scenes/models/PitchLayout.h"
 
@@ -27,6 +30,7 @@ struct TextureState {
     std::array<shared_ptr<Texture2D>, 3> markup;
     shared_ptr<Texture2D> net, coin;
     std::array<shared_ptr<Texture2D>, kBoards> boards;
+    shared_ptr<Texture2D> screen;
 };
 TextureState& S() {
     return engine::Runtime::Current().State<TextureState>();
@@ -40,11 +44,12 @@ struct Painted {
     int width = 1, height = 1;
     std::string name;
     bool linearFilter = true, repeat = false, mipmaps = true;
+    int anisoLevel = 1;
     std::shared_ptr<const std::vector<uint8_t>> pixels;
 };
 constexpr size_t kGrassSlot = 0, kMarkupSlot = kGrassSlot + static_cast<size_t>(Grass::Count),
                  kNetSlot = kMarkupSlot + 3, kCoinSlot = kNetSlot + 1, kBoardSlot = kCoinSlot + 1,
-                 kSlots = kBoardSlot + kBoards;
+                 kScreenSlot = kBoardSlot + kBoards, kSlots = kScreenSlot + 1;
 
 template <class Make>
 shared_ptr<Texture2D> Shared(size_t slot, const Make& make) {
@@ -58,12 +63,14 @@ shared_ptr<Texture2D> Shared(size_t slot, const Make& make) {
         p.linearFilter = t->linearFilter;
         p.repeat = t->repeat;
         p.mipmaps = t->mipmaps;
+        p.anisoLevel = t->anisoLevel;
         p.pixels = t->sharedPixels();
     });
     auto t = std::make_shared<Texture2D>(p.width, p.height, p.pixels, p.name);
     t->linearFilter = p.linearFilter;
     t->repeat = p.repeat;
     t->mipmaps = p.mipmaps;
+    t->anisoLevel = p.anisoLevel;
     return t;
 }
 
@@ -207,6 +214,8 @@ struct Painter {
         uint8_t* out = t->pixels().data();
         for (size_t i = 0; i < cover.size(); ++i)
             if (cover[i] > 0.0f) out[i * 4 + 3] = Texture2D::ToByte(cover[i] * 0.92f);
+        // The lines far up the pitch are seen nearly edge-on: without it they fade and break up.
+        t->anisoLevel = 8;
         t->MarkChanged();
         return t;
     }
@@ -298,89 +307,87 @@ shared_ptr<Texture2D> MakeCoin() {
     return t;
 }
 
-// Block letters, 5 x 7, for the board slogans.
-const char* Glyph(char ch) {
-    switch (ch) {
-        case 'A':
-            return " ### #   ##   #######   ##   ##   #";
-        case 'B':
-            return "#### #   ##   ##### #   ##   ##### ";
-        case 'C':
-            return " #####    #    #    #    #     ####";
-        case 'D':
-            return "#### #   ##   ##   ##   ##   ##### ";
-        case 'E':
-            return "######    #    #### #    #    #####";
-        case 'G':
-            return " #####    #    #  ###   ##   # ####";
-        case 'H':
-            return "#   ##   ##   #######   ##   ##   #";
-        case 'I':
-            return "#####  #    #    #    #    #  #####";
-        case 'K':
-            return "#   ##  # # #  ##   # #  #  # #   #";
-        case 'L':
-            return "#    #    #    #    #    #    #####";
-        case 'O':
-            return " ### #   ##   ##   ##   ##   # ### ";
-        case 'P':
-            return "#### #   ##   ##### #    #    #    ";
-        case 'R':
-            return "#### #   ##   ##### # #  #  # #   #";
-        case 'S':
-            return " #####    #     ###     #    ##### ";
-        case 'T':
-            return "#####  #    #    #    #    #    #  ";
-        case 'U':
-            return "#   ##   ##   ##   ##   ##   # ### ";
-        case 'Y':
-            return "#   ##   # # #   #    #    #    #  ";
-        case '!':
-            return "  #    #    #    #    #         #  ";
-        default:
-            return nullptr;
+// Text painted into a texture with the game's font, centred in `box` (pixels, origin top-left):
+// glyphs are rasterised at the texture's own resolution, so the letters stay sharp.
+void PaintText(Texture2D& t, std::string_view text, float size, Color color, engine::Rect box) {
+    auto& lib = engine::FontLibrary::Get();
+    engine::Font* font = lib.GetFont({}, true);
+    if (!font) return;
+    engine::TextSettings settings;
+    settings.font = font;
+    settings.fontSize = size;
+    settings.alignment = engine::TextAnchor::MiddleCenter;
+    settings.size = {box.width, box.height};
+    settings.wrap = false;
+    settings.bestFit = true;
+    settings.minFontSize = size * 0.5f;
+    engine::TextLayout layout;
+    lib.generator().Layout(text, settings, layout);
+    const auto& pages = lib.atlas().pages();
+    for (const engine::PlacedGlyph& g : layout.glyphs) {
+        if (g.page < 0 || static_cast<size_t>(g.page) >= pages.size()) continue;
+        const Texture2D& page = *pages[static_cast<size_t>(g.page)];
+        const int pw = page.width(), ph = page.height();
+        const int sx = static_cast<int>(std::lround(g.uv.x * static_cast<float>(pw)));
+        const int sy = static_cast<int>(std::lround((1.0f - g.uv.yMax()) * static_cast<float>(ph)));
+        const int w = static_cast<int>(std::lround(g.max.x - g.min.x));
+        const int h = static_cast<int>(std::lround(g.max.y - g.min.y));
+        const int dx = static_cast<int>(std::lround(box.x + g.min.x));
+        const int dy = static_cast<int>(std::lround(box.y + box.height - g.max.y));
+        const auto& src = page.pixels();
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const int x = sx + col, y = sy + row;
+                if (x < 0 || y < 0 || x >= pw || y >= ph) continue;
+                const float a = static_cast<float>(src[(static_cast<size_t>(y) * pw + x) * 4 + 3]) / 255.0f;
+                if (a <= 0.0f) continue;
+                const int tx = dx + col, ty = dy + row;
+                if (tx < 0 || ty < 0 || tx >= t.width() || ty >= t.height()) continue;
+                t.SetPixel(tx, ty, Color::Lerp(t.GetPixel(tx, ty), color, a).WithAlpha(1.0f));
+            }
     }
 }
 
-shared_ptr<Texture2D> MakeBoard(int index) {
-    struct Style {
-        const char* text;
-        Color back, front, accent;
-    };
-    const Style styles[kBoards] = {
-        {"PITCH DASH", Palette::Rgb(16, 40, 110), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 200, 40)},
-        {"GOAL!", Palette::Rgb(230, 50, 60), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 220, 80)},
-        {"SUPER KICK", Palette::Rgb(250, 190, 30), Palette::Rgb(20, 30, 60), Palette::Rgb(230, 60, 40)},
-        {"PLAY", Palette::Rgb(20, 150, 110), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 240, 120)},
-    };
-    const Style& s = styles[((index % kBoards) + kBoards) % kBoards];
-    constexpr int w = 512, h = 64, scale = 6;
-    auto t = std::make_shared<Texture2D>(w, h, std::string("Board ") + s.text);
+struct BoardStyle {
+    const char* text;
+    Color back, front, accent;
+};
+constexpr BoardStyle kBoardStyles[kBoards] = {
+    {"PITCH DASH", Palette::Rgb(16, 40, 110), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 200, 40)},
+    {"GOAL!", Palette::Rgb(230, 50, 60), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 220, 80)},
+    {"SUPER KICK", Palette::Rgb(250, 190, 30), Palette::Rgb(20, 30, 60), Palette::Rgb(230, 60, 40)},
+    {"PLAY", Palette::Rgb(20, 150, 110), Palette::Rgb(255, 255, 255), Palette::Rgb(255, 240, 120)},
+};
+
+// A board `w` x `h` in its style: accent bands at the top and bottom, a slant of the accent at both
+// ends, and the slogan in the middle.
+shared_ptr<Texture2D> PaintBoard(const BoardStyle& s, int w, int h, const std::string& name) {
+    auto t = std::make_shared<Texture2D>(w, h, name);
+    const int band = std::max(2, h / 16), slant = h * 3 / 2, ends = w / 6;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Color c = s.back;
-            // A bright band at the top and bottom and a slant of the accent colour at both ends.
-            if (y < 4 || y >= h - 4) c = s.accent;
-            if ((x + y) % 96 < 22 && (x < 80 || x > w - 80)) c = Color::Lerp(s.back, s.accent, 0.7f);
+            if (y < band || y >= h - band) c = s.accent;
+            if ((x + y) % slant < slant / 4 && (x < ends || x > w - ends))
+                c = Color::Lerp(s.back, s.accent, 0.7f);
             t->SetPixel(x, y, c);
         }
-    const std::string text = s.text;
-    const int textW = static_cast<int>(text.size()) * 6 * scale - scale;
-    int ox = (w - textW) / 2;
-    const int oy = (h - 7 * scale) / 2;
-    for (char ch : text) {
-        if (const char* g = Glyph(ch)) {
-            for (int gy = 0; gy < 7; ++gy)
-                for (int gx = 0; gx < 5; ++gx)
-                    if (g[gy * 5 + gx] == '#')
-                        for (int py = 0; py < scale; ++py)
-                            for (int px = 0; px < scale; ++px)
-                                t->SetPixel(ox + gx * scale + px, oy + gy * scale + py, s.front);
-        }
-        ox += 6 * scale;
-    }
+    const float margin = static_cast<float>(ends);
+    PaintText(*t, s.text, static_cast<float>(h) * 0.72f, s.front,
+              engine::Rect(margin, static_cast<float>(band), static_cast<float>(w) - 2.0f * margin,
+                           static_cast<float>(h - 2 * band)));
     t->MarkChanged();
     return t;
+}
+
+shared_ptr<Texture2D> MakeBoard(int index) {
+    const BoardStyle& s = kBoardStyles[((index % kBoards) + kBoards) % kBoards];
+    return PaintBoard(s, 512, 64, std::string("Board ") + s.text);
+}
+
+// The big screen is three times as wide as it is high: its own picture, so nothing is stretched.
+shared_ptr<Texture2D> MakeScreen() {
+    return PaintBoard(kBoardStyles[0], 480, 160, "Screen");
 }
 
 }  // namespace
@@ -435,6 +442,12 @@ const shared_ptr<Texture2D>& BoardTexture(int index) {
     const int i = ((index % kBoards) + kBoards) % kBoards;
     auto& slot = S().boards[static_cast<size_t>(i)];
     if (!slot) slot = Shared(kBoardSlot + static_cast<size_t>(i), [i] { return MakeBoard(i); });
+    return slot;
+}
+
+const shared_ptr<Texture2D>& ScreenTexture() {
+    auto& slot = S().screen;
+    if (!slot) slot = Shared(kScreenSlot, MakeScreen);
     return slot;
 }
 

@@ -21,8 +21,10 @@ const std::shared_ptr<engine::Texture2D>& MarkupTexture(Markup kind);
 
 const std::shared_ptr<engine::Texture2D>& NetTexture();
 const std::shared_ptr<engine::Texture2D>& CoinTexture();
-// An advertising board with a short slogan in block letters.
+// An advertising board (8 : 1) with a short slogan in the game's font.
 const std::shared_ptr<engine::Texture2D>& BoardTexture(int index);
+// The big screen on the roof (3 : 1).
+const std::shared_ptr<engine::Texture2D>& ScreenTexture();
 int BoardCount();
 
 }  // namespace Models::Textures

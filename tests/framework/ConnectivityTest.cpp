@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         Connectivity::SetProbe(probe);
         Connectivity::SetLevelRunningQuery([this] { return levelRunning; });
-        Connectivity::ConnectionStateChanged().Subscribe([this](bool v) { changes.push_back(v); });
+        _changed = Connectivity::ConnectionStateChanged().Subscribe([this](bool v) { changes.push_back(v); });
     }
     // Eight frames make exactly one second.
     void Frames(int n) { engine::Runtime::Current().Run(n, 0.125f); }
@@ -26,6 +26,7 @@ protected:
         std::make_shared<engine::FakeConnectivityProbe>(true);
     bool levelRunning = false;
     std::vector<bool> changes;
+    SignalsFramework::ScopedSubscription _changed;
 };
 
 }  // namespace

@@ -11,8 +11,9 @@ using Data::Hub;
 
 TEST(HubTest, SignalsConnectWhoeverSubscribesToWhoeverFires) {
     int wins = 0, strikes = 0;
-    Hub::Win().Subscribe([&] { ++wins; });
-    Hub::AddBonusStrike().Subscribe([&](int n) { strikes += n; });
+    SignalsFramework::ScopedSubscription winSub = Hub::Win().Subscribe([&] { ++wins; });
+    SignalsFramework::ScopedSubscription addBonusStrikeSub =
+        Hub::AddBonusStrike().Subscribe([&](int n) { strikes += n; });
     Hub::Win().Fire();
     Hub::AddBonusStrike().Fire(3);
     EXPECT_EQ(wins, 1);
@@ -20,20 +21,22 @@ TEST(HubTest, SignalsConnectWhoeverSubscribesToWhoeverFires) {
 
     auto* keeper = engine::GameObject::Create("keeper");
     engine::GameObject* attachedTo = nullptr;
-    Hub::SetPosition().Subscribe([&](const auto& p) { attachedTo = p.X2; });
+    SignalsFramework::ScopedSubscription setPositionSub =
+        Hub::SetPosition().Subscribe([&](const auto& p) { attachedTo = p.X2; });
     Hub::SetPosition().Fire({0, 2, 40}, keeper);
     EXPECT_EQ(attachedTo, keeper);
 
     // The configuration's type is only declared here; a null one still travels.
     bool configSeen = false;
-    Hub::GameConfigLoaded().Subscribe([&](const auto& config) { configSeen = config == nullptr; });
+    SignalsFramework::ScopedSubscription gameConfigLoadedSub =
+        Hub::GameConfigLoaded().Subscribe([&](const auto& config) { configSeen = config == nullptr; });
     Hub::GameConfigLoaded().Fire(nullptr);
     EXPECT_TRUE(configSeen);
 }
 
 TEST(HubTest, EachRuntimeHasItsOwnSignals) {
     int outer = 0;
-    Hub::Win().Subscribe([&] { ++outer; });
+    SignalsFramework::ScopedSubscription winSub2 = Hub::Win().Subscribe([&] { ++outer; });
     {
         engine::Runtime inner;
         EXPECT_EQ(Hub::Win().ReceiverCount(), 0u);

@@ -17,6 +17,7 @@ using SignalsFramework::Signal;
 using SignalsFramework::Subscription;
 
 namespace {
+// Most receivers here live as long as their signal, a local of the test: their handles are dropped.
 // Handlers append "name:value" so one vector shows both order and payload.
 struct Trace {
     std::vector<std::string> calls;
@@ -30,7 +31,7 @@ TEST(SignalTest, AValueFiredToNobodyIsLost) {
     Signal<int> s;
     s.Fire(1);
     Trace t;
-    s.Subscribe(t.Receiver("A"));
+    (void)s.Subscribe(t.Receiver("A"));
     EXPECT_TRUE(t.calls.empty());
     s.Fire(2);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"A:2"}));
@@ -39,9 +40,9 @@ TEST(SignalTest, AValueFiredToNobodyIsLost) {
 TEST(SignalTest, ReceiversAreCalledInSubscriptionOrderEveryTime) {
     Signal<int> s;
     Trace t;
-    s.Subscribe(t.Receiver("A"));
-    s.Subscribe(t.Receiver("B"));
-    s.Subscribe(t.Receiver("C"));
+    (void)s.Subscribe(t.Receiver("A"));
+    (void)s.Subscribe(t.Receiver("B"));
+    (void)s.Subscribe(t.Receiver("C"));
     s.Fire(1);
     s.Fire(2);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"A:1", "B:1", "C:1", "A:2", "B:2", "C:2"}));
@@ -71,7 +72,7 @@ TEST(SignalTest, ChangesDuringADeliveryFollowTheSnapshotTakenWhenItBegan) {
         Trace t;
         Subscription a, b;
         bool first = true;
-        auto late = [&] { s.Subscribe(t.Receiver("N")); };
+        auto late = [&] { (void)s.Subscribe(t.Receiver("N")); };
         a = s.Subscribe([&](int v) {
             t.Receiver("A")(v);
             if (first) {
@@ -92,7 +93,7 @@ TEST(SignalTest, AReceiverDisposedDuringADeliveryMissesDeliveriesThatBeginAfterw
     Signal<int> s;
     Trace t;
     Subscription b;
-    s.Subscribe([&](int v) {
+    (void)s.Subscribe([&](int v) {
         t.Receiver("A")(v);
         if (v == 1) {
             b.Dispose();
@@ -108,11 +109,11 @@ TEST(SignalTest, AReceiverDisposedDuringADeliveryMissesDeliveriesThatBeginAfterw
 TEST(SignalTest, ARefiringHandlerCompletesTheInnerDeliveryFirst) {
     Signal<int> s;
     Trace t;
-    s.Subscribe([&](int v) {
+    (void)s.Subscribe([&](int v) {
         t.Receiver("A")(v);
         if (v == 1) s.Fire(2);
     });
-    s.Subscribe(t.Receiver("B"));
+    (void)s.Subscribe(t.Receiver("B"));
     s.Fire(1);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"A:1", "A:2", "B:2", "B:1"}));
 }
@@ -120,12 +121,12 @@ TEST(SignalTest, ARefiringHandlerCompletesTheInnerDeliveryFirst) {
 TEST(SignalTest, AThrowingHandlerStopsThatValueAndReachesTheFirer) {
     Signal<int> s;
     Trace t;
-    s.Subscribe(t.Receiver("A"));
-    s.Subscribe([&](int v) {
+    (void)s.Subscribe(t.Receiver("A"));
+    (void)s.Subscribe([&](int v) {
         t.Receiver("X")(v);
         if (v == 1) throw std::runtime_error("bad");
     });
-    s.Subscribe(t.Receiver("C"));
+    (void)s.Subscribe(t.Receiver("C"));
     EXPECT_THROW(s.Fire(1), std::runtime_error);
     s.Fire(2);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"A:1", "X:1", "A:2", "X:2", "C:2"}));
@@ -141,7 +142,7 @@ TEST(SignalTest, ADisposalInsideAThrowingDeliveryStillTakesEffect) {
         a.Dispose();
         throw std::runtime_error("bad");
     });
-    s.Subscribe(t.Receiver("B"));
+    (void)s.Subscribe(t.Receiver("B"));
     EXPECT_THROW(s.Fire(1), std::runtime_error);
     s.Fire(2);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"A:1", "B:2"}));
@@ -190,14 +191,14 @@ TEST(SignalTest, ASubscriptionTiedToAComponentEndsWithIt) {
 TEST(SignalTest, TheUnitAndPairSignalsDeliverWhatWasFired) {
     Signal<> unit;
     int units = 0;
-    unit.Subscribe([&] { ++units; });
+    (void)unit.Subscribe([&] { ++units; });
     unit.Fire();
     unit.Fire();
     EXPECT_EQ(units, 2);
 
     Signal<std::string, int> named;
     std::optional<NonAllocTuple<std::string, int>> got;
-    named.Subscribe([&](const NonAllocTuple<std::string, int>& p) { got = p; });
+    (void)named.Subscribe([&](const NonAllocTuple<std::string, int>& p) { got = p; });
     named.Fire("keeper", 7);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->X1, "keeper");
@@ -207,7 +208,7 @@ TEST(SignalTest, TheUnitAndPairSignalsDeliverWhatWasFired) {
     auto* go = engine::GameObject::Create("cap");
     const engine::GameObject* gotObject = nullptr;
     engine::Vector3 gotPos;
-    placed.Subscribe([&](const auto& p) {
+    (void)placed.Subscribe([&](const auto& p) {
         gotPos = p.X1;
         gotObject = p.X2;
     });

@@ -295,7 +295,8 @@ TEST_F(AttackerTest, ShootWithoutABallChangesStateButKicksNothing) {
     shot.ShootingAttacker = passer;
     shot.GoalShooterConfig = std::make_shared<Configs::GoalShooterNonMovingConfig>();
     std::vector<bool> started;
-    match->gm->ShootStarted.Add([&](bool aimed) { started.push_back(aimed); });
+    engine::ScopedConnection shootStartedSub =
+        match->gm->ShootStarted.Add([&](bool aimed) { started.push_back(aimed); });
     passer->ActivateGoalShooter(&shot);
     Step(5);
     ASSERT_TRUE(passer->ReadyToShoot());

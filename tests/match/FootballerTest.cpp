@@ -19,13 +19,14 @@ using players::Step;
 
 struct HubCounts {
     int left = 0, right = 0, idle = 0, moveLeft = 0, moveRight = 0, keeperStar = 0;
+    std::vector<SignalsFramework::ScopedSubscription> listening;
     HubCounts() {
-        Data::Hub::MoveLeftDefender().Subscribe([this] { ++left; });
-        Data::Hub::MoveRightDefender().Subscribe([this] { ++right; });
-        Data::Hub::SetIdleDefender().Subscribe([this] { ++idle; });
-        Data::Hub::MoveLeft().Subscribe([this] { ++moveLeft; });
-        Data::Hub::MoveRight().Subscribe([this] { ++moveRight; });
-        Data::Hub::SetPosKeeperStar().Subscribe([this] { ++keeperStar; });
+        listening.push_back(Data::Hub::MoveLeftDefender().Subscribe([this] { ++left; }));
+        listening.push_back(Data::Hub::MoveRightDefender().Subscribe([this] { ++right; }));
+        listening.push_back(Data::Hub::SetIdleDefender().Subscribe([this] { ++idle; }));
+        listening.push_back(Data::Hub::MoveLeft().Subscribe([this] { ++moveLeft; }));
+        listening.push_back(Data::Hub::MoveRight().Subscribe([this] { ++moveRight; }));
+        listening.push_back(Data::Hub::SetPosKeeperStar().Subscribe([this] { ++keeperStar; }));
     }
 };
 

@@ -49,12 +49,12 @@ TEST_F(GoalTest, AShotIntoTheReadyGoalScoresThenCompletesTheStage) {
     match->profile->SetVibrationEnabled(true);
     Footballers::GoalKeeper::SetIsInstanseStar(true);
     std::vector<std::string> order;
-    match->gm->ShootCompleted.Add(
+    engine::ScopedConnection shootCompletedSub = match->gm->ShootCompleted.Add(
         [&] { order.push_back(match->gm->StageCompletePending() ? "late" : "ShootCompleted"); });
-    match->gm->GoalScored.Add(
+    engine::ScopedConnection goalScoredSub = match->gm->GoalScored.Add(
         [&] { order.push_back(match->gm->StageCompletePending() ? "late" : "GoalScored"); });
     int wins = 0;
-    Data::Hub::Win().Subscribe([&] { ++wins; });
+    SignalsFramework::ScopedSubscription winSub = Data::Hub::Win().Subscribe([&] { ++wins; });
     Shoot();
     Step(30);
     EXPECT_EQ(order, (std::vector<std::string>{"ShootCompleted", "GoalScored"}));

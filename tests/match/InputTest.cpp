@@ -43,8 +43,10 @@ TEST(ClickableAreaTest, APressAndAClickReachTheirEventsWithThePointerData) {
     auto* area = MakeArea<UI::ClickableArea>();
     std::vector<Vector2> downs;
     int clicks = 0;
-    area->PointerDown.Add([&](engine::PointerEventData* data) { downs.push_back(data->position); });
-    area->PointerClick.Add([&](engine::PointerEventData*) { ++clicks; });
+    engine::ScopedConnection pointerDownSub =
+        area->PointerDown.Add([&](engine::PointerEventData* data) { downs.push_back(data->position); });
+    engine::ScopedConnection pointerClickSub =
+        area->PointerClick.Add([&](engine::PointerEventData*) { ++clicks; });
     engine::ui::PressAt(kCentre);
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0], kCentre);
@@ -54,7 +56,8 @@ TEST(ClickableAreaTest, APressAndAClickReachTheirEventsWithThePointerData) {
 TEST(ClickableAreaTest, APressRaisedByCodeArrivesLikeARealOne) {
     auto* area = MakeArea<UI::ClickableArea>();
     int downs = 0;
-    area->PointerDown.Add([&](engine::PointerEventData*) { ++downs; });
+    engine::ScopedConnection pointerDownSub2 =
+        area->PointerDown.Add([&](engine::PointerEventData*) { ++downs; });
     engine::PointerEventData data;
     area->ImitatePointerDown(&data);
     area->OnPointerDown(&data);
@@ -65,7 +68,8 @@ TEST(ClickableAreaTest, WithMultiTouchOffASecondFingerMakesNoPress) {
     auto* area = MakeArea<UI::ClickableArea>();
     engine::GameObject::Create("Input")->AddComponent<UI::DisableMultiTouch>();
     int downs = 0;
-    area->PointerDown.Add([&](engine::PointerEventData*) { ++downs; });
+    engine::ScopedConnection pointerDownSub3 =
+        area->PointerDown.Add([&](engine::PointerEventData*) { ++downs; });
     engine::ui::PointerDown(kCentre, 0);
     engine::ui::PointerDown({100, 100}, 1);
     EXPECT_EQ(downs, 1);
@@ -75,9 +79,9 @@ TEST(ClickableAreaTest, WithMultiTouchOffASecondFingerMakesNoPress) {
 TEST(DragableAreaTest, ADragRaisesBeginEveryMoveAndEnd) {
     auto* area = MakeArea<UI::DragableArea>();
     int begins = 0, drags = 0, ends = 0;
-    area->BeginDrag.Add([&](engine::PointerEventData*) { ++begins; });
-    area->Drag.Add([&](engine::PointerEventData*) { ++drags; });
-    area->EndDrag.Add([&](engine::PointerEventData*) { ++ends; });
+    engine::ScopedConnection beginDragSub = area->BeginDrag.Add([&](engine::PointerEventData*) { ++begins; });
+    engine::ScopedConnection dragSub = area->Drag.Add([&](engine::PointerEventData*) { ++drags; });
+    engine::ScopedConnection endDragSub = area->EndDrag.Add([&](engine::PointerEventData*) { ++ends; });
     engine::ui::Drag({300, 900}, {800, 900}, 4);
     EXPECT_EQ(begins, 1);
     EXPECT_GE(drags, 3);

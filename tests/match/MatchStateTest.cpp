@@ -26,8 +26,9 @@ const std::vector<float> kWinLevel1 = {0.5f, 1.8f};
 
 struct TimeLog {
     std::vector<float> left;
+    engine::ScopedConnection listening;
     explicit TimeLog(GameManager& gm) {
-        gm.LevelTimeChanged.Add([this](float t, float) { left.push_back(t); });
+        listening = gm.LevelTimeChanged.Add([this](float t, float) { left.push_back(t); });
     }
 };
 
@@ -85,7 +86,7 @@ TEST(MatchHealth, TheFirstLostStageEndsTheHealthWithoutAReplay) {
     Game g;
     ASSERT_TRUE(g.Start(0));
     int ended = 0;
-    g.gm->HealthEnded.Add([&](std::int64_t) { ++ended; });
+    engine::ScopedConnection healthEndedSub = g.gm->HealthEnded.Add([&](std::int64_t) { ++ended; });
     g.gm->StageFail();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(g.gm->CurrentState(), State::GamePause);

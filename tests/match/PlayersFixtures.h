@@ -69,18 +69,19 @@ struct Match {
     int passAiming = 0;
 
     PlayerControl::PlayerProfile* profile = nullptr;
+    std::vector<engine::ScopedConnection> listening;
 
     Match() {
         profile = engine::GameObject::Create("Profile")->AddComponent<PlayerControl::PlayerProfile>();
         profile->SetVibrationEnabled(false);
         gm = engine::GameObject::Create("GameManager")->AddComponent<GM::GameManager>();
-        gm->HealthEnded.Add([this](std::int64_t) { ++healthEnded; });
-        gm->PassCompleted.Add([this](float q) {
+        listening.push_back(gm->HealthEnded.Add([this](std::int64_t) { ++healthEnded; }));
+        listening.push_back(gm->PassCompleted.Add([this](float q) {
             ++passCompleted;
             lastQuality = q;
-        });
-        gm->PassStarted.Add([this](bool aimed) { passStarted.push_back(aimed); });
-        gm->PassAimingStarted.Add([this] { ++passAiming; });
+        }));
+        listening.push_back(gm->PassStarted.Add([this](bool aimed) { passStarted.push_back(aimed); }));
+        listening.push_back(gm->PassAimingStarted.Add([this] { ++passAiming; }));
         gm->SetState(GM::GameManager::State::GameRunning);
     }
     // The level's ball, taken from the pool as the match flow takes it.

@@ -34,6 +34,7 @@ struct Scoring {
     std::vector<int> finished;
     std::vector<int> incremented;
     int started = 0;
+    std::vector<engine::ScopedConnection> listening;
 
     Scoring() {
         engine::GameObject* go = engine::GameObject::Create("GameManager");
@@ -43,9 +44,9 @@ struct Scoring {
         score = go->AddComponent<GM::ScoreManager>();
         gm->SetScoreManager(score);
         gm->SetState(State::GameRunning);
-        combo->ComboFinished.Add([this](int n) { finished.push_back(n); });
-        combo->ComboIncremented.Add([this](int n) { incremented.push_back(n); });
-        combo->ComboStarted.Add([this] { ++started; });
+        listening.push_back(combo->ComboFinished.Add([this](int n) { finished.push_back(n); }));
+        listening.push_back(combo->ComboIncremented.Add([this](int n) { incremented.push_back(n); }));
+        listening.push_back(combo->ComboStarted.Add([this] { ++started; }));
     }
     void Wait(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i)

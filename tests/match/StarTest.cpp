@@ -21,7 +21,7 @@ protected:
         match = std::make_unique<players::Match>();
         ball = match->SpawnBall(&ballTemplate);
         ball->transform()->SetPosition({0, 0.7f, 0});
-        match->gm->StarCollected.Add([this](std::int64_t n) { collected.push_back(n); });
+        collecting = match->gm->StarCollected.Add([this](std::int64_t n) { collected.push_back(n); });
         Step();
     }
     Star* MakeStar(Vector3 at, Stars::StarInfo info = {}) {
@@ -35,6 +35,7 @@ protected:
         Step(30);
     }
 
+    engine::ScopedConnection collecting;
     engine::Template ballTemplate = players::BallTemplate();
     engine::Template starTemplate{"Star", [] { return players::BuildStar(); }};
     engine::Template zoneTemplate = players::MakeZoneTemplate();

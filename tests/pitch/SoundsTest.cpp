@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioManager.h"
@@ -13,6 +16,7 @@
 #include "pitch/ButtonSoundClick.h"
 #include "pitch/ButtonVibro.h"
 #include "pitch/SoundBank.h"
+#include "pitch/SoundCues.h"
 #include "pitch/SoundsManager.h"
 #include "pitch/Vibration.h"
 #include "profile/PlayerProfile.h"
@@ -159,14 +163,76 @@ TEST(SoundBank, EveryGroupTheManagerNamesIsDefinedOnAShippedSound) {
           &m->Crowd()})
         EXPECT_TRUE(AudioManager::HasGroup(*name)) << *name;
     EXPECT_TRUE(AudioManager::HasPlaylist(m->MainTheme()));
-    // The synthesised files, when this build made them.
+    // The synthesised files, when this build made them: one per group, none shared.
     if (engine::AudioAssets::Find("sounds/kick.wav")) {
-        for (const char* f : {"kick", "kick_power", "receive", "whistle", "goal", "crowd", "coin", "click",
-                              "star", "miss", "music"})
-            EXPECT_TRUE(engine::AudioAssets::ReadWavInfo(
-                *engine::AudioAssets::Find(std::string("sounds/") + f + ".wav")))
-                << f;
+        std::set<std::string> clips{Sounds::SoundBank::MusicClip};
+        for (const Sounds::SoundBank::Entry& e : Sounds::SoundBank::Groups()) {
+            EXPECT_TRUE(clips.insert(e.clip).second) << e.clip;
+            const auto file = engine::AudioAssets::Find(std::string("sounds/") + e.clip + ".wav");
+            ASSERT_TRUE(file) << e.clip;
+            EXPECT_TRUE(engine::AudioAssets::ReadWavInfo(*file)) << e.clip;
+        }
     }
+}
+
+// The screens' cues, on the shipped groups: each plays its own clip, a counter called every frame
+// is heard as a run of ticks rather than a buzz, star pitches climb, and the menu brings the music.
+TEST(SoundCues, TheScreensCuesPlayTheirGroupsAndTheMenuBringsTheMusicBack) {
+    if (!engine::AudioAssets::Find("sounds/click.wav")) GTEST_SKIP() << "the sounds are not built";
+    auto backend = std::make_unique<engine::RecordingAudioBackend>();
+    engine::RecordingAudioBackend* rec = backend.get();
+    AudioManager::SetBackend(std::move(backend));
+    Sounds::SoundBank::Register();
+    const struct {
+        void (*cue)();
+        const char* clip;
+    } cases[] = {{Sounds::Cues::Button, "click.wav"},
+                 {Sounds::Cues::LevelsScroll, "scroll.wav"},
+                 {Sounds::Cues::Counter, "counter.wav"},
+                 {Sounds::Cues::BonusReelSpin, "bonus.wav"},
+                 {Sounds::Cues::BonusReelTick, "reel_tick.wav"},
+                 {Sounds::Cues::BonusReelPrize, "bell.wav"}};
+    for (const auto& c : cases) {
+        c.cue();
+        EXPECT_EQ(rec->PlayCount(c.clip), 1) << c.clip;
+    }
+
+    // A counter asked every frame for half a second.
+    for (int i = 0; i < 30; ++i) {
+        AudioManager::Update(1.0f / 60.0f);
+        Sounds::Cues::Counter();
+    }
+    const int ticks = rec->PlayCount("counter.wav");
+    EXPECT_GE(ticks, 8);
+    EXPECT_LE(ticks, 14);
+
+    rec->ClearEvents();
+    for (int i = 0; i < 5; ++i) {
+        AudioManager::Update(0.2f);
+        Sounds::Cues::CounterStar(i, 5);
+    }
+    std::vector<float> pitches;
+    for (const auto& e : rec->events())
+        if (e.op == engine::RecordingAudioBackend::Op::Play) pitches.push_back(e.pitch);
+    ASSERT_EQ(pitches.size(), 5u);
+    EXPECT_FLOAT_EQ(pitches.front(), 1.0f);
+    EXPECT_FLOAT_EQ(pitches.back(), 1.4f);
+    for (size_t i = 1; i < pitches.size(); ++i)
+        EXPECT_GT(pitches[i], pitches[i - 1]);
+
+    // From a level: music out, crowd in; the menu turns it round.
+    auto* m = engine::GameObject::Create("Sounds")->AddComponent<SoundsManager>();
+    engine::Runtime::Current().Tick(1.0f / 60.0f);
+    m->EnableMusic(false);
+    m->MuteSound_crowd(false);
+    for (int i = 0; i < 100; ++i)
+        AudioManager::Update(0.01f);
+    Sounds::Cues::MenuMusic();
+    for (int i = 0; i < 100; ++i)
+        AudioManager::Update(0.01f);
+    EXPECT_TRUE(AudioManager::IsPlaylistPlaying(m->MainTheme()));
+    EXPECT_FLOAT_EQ(AudioManager::PlaylistsLevel(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioManager::GroupLevel(m->Crowd()), 0.0f);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST_P(LongWrite, MergesWithTheBufferAsItsRegimeSays) {
     GameSparksSync::SetLong("Points", 15, false);
     sync->LongBuffer().SetDataSynced(c.Synced);
     std::vector<int64_t> fired;
-    p.PropertyChanged().Subscribe([&](const int64_t& v) { fired.push_back(v); });
+    SignalsFramework::ScopedSubscription propertyChangedSub =
+        p.PropertyChanged().Subscribe([&](const int64_t& v) { fired.push_back(v); });
     p.SetValue(12, c.Override);
     EXPECT_EQ(p.Value(), c.Expected);
     const auto* e = sync->LongBuffer().Find("Points");
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SyncedProperty, ARepeatedLongWriteFiresEachTimeWhileNotSynced) {
     LongSynchronizedProperty p("Stars", false, 4);
     int fired = 0;
-    p.PropertyChanged().Subscribe([&](const int64_t&) { ++fired; });
+    SignalsFramework::ScopedSubscription propertyChangedSub2 =
+        p.PropertyChanged().Subscribe([&](const int64_t&) { ++fired; });
     p.SetValue(4, false);
     p.SetValue(4, false);
     EXPECT_EQ(fired, 2);
@@ -86,7 +88,8 @@ TEST_F(SyncedProperty, AServerOnlyLongIgnoresWritesAndShowsTheBuffer) {
     EXPECT_EQ(GameSparksSync::GetLong("PointsWeekly"), 0) << "nothing is pushed";
     GameSparksSync::SetLong("PointsWeekly", 321, false);
     std::vector<int64_t> fired;
-    p.PropertyChanged().Subscribe([&](const int64_t& v) { fired.push_back(v); });
+    SignalsFramework::ScopedSubscription propertyChangedSub3 =
+        p.PropertyChanged().Subscribe([&](const int64_t& v) { fired.push_back(v); });
     p.GSSync(false);
     EXPECT_EQ(p.Value(), 321);
     EXPECT_EQ(fired, std::vector<int64_t>{321});
@@ -120,7 +123,8 @@ TEST_F(SyncedProperty, NoStringAndTheEmptyStringDiffer) {
     sync->StringBuffer().SetDataSynced(true);
     GameSparksSync::SetString("deepLink", std::string(""), false);
     std::vector<std::optional<std::string>> fired;
-    p.PropertyChanged().Subscribe([&](const std::optional<std::string>& v) { fired.push_back(v); });
+    SignalsFramework::ScopedSubscription propertyChangedSub4 =
+        p.PropertyChanged().Subscribe([&](const std::optional<std::string>& v) { fired.push_back(v); });
     p.SetValue(std::nullopt, true);
     EXPECT_EQ(p.Value(), std::nullopt);
     EXPECT_EQ(GameSparksSync::GetString("deepLink"), std::nullopt);
@@ -130,7 +134,8 @@ TEST_F(SyncedProperty, NoStringAndTheEmptyStringDiffer) {
 TEST_F(SyncedProperty, AHandlerMayWriteAnotherKey) {
     LongSynchronizedProperty coins("SoftCurrency", false);
     LongSynchronizedProperty mirror("Points", false);
-    coins.PropertyChanged().Subscribe([&](const int64_t& v) { mirror.SetValue(v * 2, false); });
+    SignalsFramework::ScopedSubscription propertyChangedSub5 =
+        coins.PropertyChanged().Subscribe([&](const int64_t& v) { mirror.SetValue(v * 2, false); });
     coins.SetValue(21, false);
     EXPECT_EQ(mirror.Value(), 42);
     EXPECT_EQ(GameSparksSync::GetLong("Points"), 42);

@@ -133,10 +133,11 @@ TEST(SyncBuffer, AnAnswerWritesTheBackendsValuesAndNamesTheChangedKeys) {
     d.buffer.SetValue("changed", 1, false);
     d.buffer.SetValue("mine", 3, false);
     std::vector<std::string> reported;
-    d.buffer.ResponseSuccess.Subscribe([&](std::vector<std::string>* const& keys) {
-        reported = *keys;
-        keys->clear();
-    });
+    SignalsFramework::ScopedSubscription responseSuccessSub =
+        d.buffer.ResponseSuccess.Subscribe([&](std::vector<std::string>* const& keys) {
+            reported = *keys;
+            keys->clear();
+        });
     d.Frames(1);
     // Written with the override flag while the request is in flight: the local value wins.
     d.buffer.SetValue("mine", 5, true);

@@ -122,7 +122,7 @@ void ContinueOfferPopup::Start() {
 
 std::int64_t ContinueOfferPopup::Price() const {
     auto* settings = RuntimeSettings::Settings::GameSettings();
-    return settings ? settings->GetLong(PriceKey()) : 0;
+    return settings ? settings->GetLong(PriceKey()) : DefaultPrice();
 }
 
 const std::string& ContinueOfferPopup::TimerTextValue() const {
@@ -263,6 +263,14 @@ void ContinueOfferPopup::Hide() {
     if (engine::CanvasGroup* g = _shadowBGCanvasGroup.get()) g->SetInteractable(false);
     FadeGroup(_canvasGroup.get(), 0.0f, true);
     FadeGroup(_shadowBGCanvasGroup.get(), 0.0f, false);
+}
+
+std::int64_t HealthEndPopup::DefaultPrice() const {
+    return 100;
+}
+
+std::int64_t LevelTimeEndPopup::DefaultPrice() const {
+    return 50;
 }
 
 const char* HealthEndPopup::PriceKey() const {

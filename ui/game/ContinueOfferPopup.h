@@ -65,6 +65,8 @@ public:
 
 protected:
     virtual const char* PriceKey() const = 0;
+    // The settings' own default, for a game running without the settings service (as the match does).
+    virtual std::int64_t DefaultPrice() const = 0;
     virtual void ContinueWithPayment() = 0;
     virtual void ContinueFree() = 0;
     virtual void OnClosed() {}
@@ -93,6 +95,7 @@ private:
 class HealthEndPopup : public ContinueOfferPopup {
 protected:
     const char* PriceKey() const override;
+    std::int64_t DefaultPrice() const override;
     void ContinueWithPayment() override;
     void ContinueFree() override;
     void OnClosed() override;
@@ -101,6 +104,7 @@ protected:
 class LevelTimeEndPopup : public ContinueOfferPopup {
 protected:
     const char* PriceKey() const override;
+    std::int64_t DefaultPrice() const override;
     void ContinueWithPayment() override;
     void ContinueFree() override;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/routine/Routines.h"
 #include "engine/routine/Waits.h"
+#include "engine/ui/Text.h"
+#include "localization/Locale.h"
 #include "match/ClickableArea.h"
 #include "match/ComboManager.h"
 #include "match/GameManager.h"
@@ -35,6 +37,7 @@ void GameUISection::SetParts(const Parts& p) {
     _comboPanel = p.Combo;
     _starsScale = p.Stars;
     _blocker = p.Blocker;
+    _levelCaption = p.LevelCaption;
 }
 
 void GameUISection::SetRewardPopup(RewardPopupSlot* popup) {
@@ -98,6 +101,10 @@ void GameUISection::Subscribe() {
             if (ComboPanel* c = _comboPanel.get()) c->ResetToInitial();
             if (HeaderStars* s = _starsScale.get()) s->SetActiveStarsAmount(0);
             if (engine::GameObject* b = _blocker.get()) b->SetActive(false);
+            if (engine::Text* t = _levelCaption.get())
+                if (GM::GameManager* g = GM::GameManager::Instance())
+                    t->SetText(Localization::Locale::GetLocal("level") + " " +
+                               std::to_string(g->CurrentLevelIndex() + 1));
         });
         gm->GoalScored.Add(this, [this] {
             PhysicalBackButton::ResetBackButtonCallback();

@@ -48,6 +48,7 @@ public:
         ComboPanel* Combo = nullptr;
         HeaderStars* Stars = nullptr;
         engine::GameObject* Blocker = nullptr;
+        engine::Text* LevelCaption = nullptr;
     };
     // Set by the scene before the first frame; subscribes to the match once set.
     void SetParts(const Parts& parts);
@@ -92,6 +93,7 @@ private:
     engine::Ref<ComboPanel> _comboPanel;
     engine::Ref<HeaderStars> _starsScale;
     engine::Ref<engine::GameObject> _blocker;
+    engine::Ref<engine::Text> _levelCaption;
     engine::RoutineHandle _failureRoutine;
     bool _subscribed = false;
     SignalsFramework::Subscription _levelCompleted;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace UI::Game {
@@ -18,6 +19,10 @@ void LevelTimer::SetImages(engine::Image* fill, engine::Image* background, engin
     _secondsText = secondsText;
     if (fill) _initialFillColor = fill->color();
     if (background) _initialFillBackgroundColor = background->color();
+}
+
+void LevelTimer::SetFillRect(engine::RectTransform* rect) {
+    _fillRect = rect;
 }
 
 float LevelTimer::FillAmount() const {
@@ -47,6 +52,7 @@ void LevelTimer::SetTimer(float levelTimeLeft, float levelDuration) {
         fill->SetFillAmount(f);
         fill->SetColor(engine::Color::Lerp(_alarmTargetColor, _initialFillColor, f));
     }
+    if (engine::RectTransform* rect = _fillRect.get()) rect->SetAnchorMax({f, 1.0f});
     if (engine::Image* bg = _fillBackground.get()) {
         engine::Color c = engine::Color::Lerp(_desiredFillBackgroundColor, _initialFillBackgroundColor, f);
         c.a = bg->color().a;

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -26,6 +27,8 @@ public:
     float _backgroundZeroDest = 0.2f;
 
     void SetImages(engine::Image* fill, engine::Image* background, engine::Text* secondsText);
+    // A rounded bar shows the time left by its width rather than by a cut fill.
+    void SetFillRect(engine::RectTransform* rect);
 
     void SetTimer(float levelTimeLeft, float levelDuration);
     void StopAlarm();
@@ -45,6 +48,7 @@ private:
     engine::Ref<engine::Image> _fillImage;
     engine::Ref<engine::Image> _fillBackground;
     engine::Ref<engine::Text> _secondsText;
+    engine::Ref<engine::RectTransform> _fillRect;
     bool _alarmStarted = false;
     bool _alternateColors = false;
     bool _lateUpdates = false;

@@ -1,5 +1,6 @@
 #include "ui/placeholders/LevelListPlaceholder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -16,9 +17,15 @@
 namespace UI {
 
 namespace {
-constexpr int kColumns = 4;
-constexpr float kCell = 200.0f;
-constexpr float kGap = 36.0f;
+constexpr int kColumns = 5;
+constexpr int kRows = 4;
+constexpr int kPage = kColumns * kRows;
+constexpr float kCell = 164.0f;
+constexpr float kGap = 26.0f;
+constexpr float kRowPitch = 200.0f;
+// Font Awesome chevrons.
+constexpr const char* kPrev = "\uf053";
+constexpr const char* kNext = "\uf054";
 }  // namespace
 
 LevelListPlaceholder* LevelListPlaceholder::Build(engine::Transform* parent) {
@@ -37,7 +44,7 @@ LevelListPlaceholder* LevelListPlaceholder::Build(engine::Transform* parent) {
     list->_starsTotal = Style::Label(stars, "", 54, Style::kGold);
 
     engine::GameObject* caption = Style::Node("LevelsCaption", root->transform());
-    Style::Place(caption, {0.5f, 1.0f}, {900, 90}, {0, -Style::kSafeTop - 450});
+    Style::Place(caption, {0.5f, 1.0f}, {900, 90}, {0, -Style::kSafeTop - 440});
     Style::Label(caption, "Levels", 64, Style::kWhite);
 
     engine::GameObject* grid = Style::Node("LevelStrip", root->transform());
@@ -71,13 +78,13 @@ void LevelListPlaceholder::SetData(const std::vector<LevelPtr>& levelConfigs) {
     const float width = kColumns * kCell + (kColumns - 1) * kGap;
     while (_cells.size() < _levels.size()) {
         const size_t i = _cells.size();
-        const int col = static_cast<int>(i % kColumns), row = static_cast<int>(i / kColumns);
-        Style::ButtonParts b = Style::MakeButton("LevelButton_" + std::to_string(i + 1), grid, "", 80,
+        const int col = static_cast<int>(i % kColumns), row = static_cast<int>((i % kPage) / kColumns);
+        Style::ButtonParts b = Style::MakeButton("LevelButton_" + std::to_string(i + 1), grid, "", 70,
                                                  Style::kPanel, Style::kInk, {kCell, kCell});
         auto* rt = Style::Rect(b.Root);
         rt->SetAnchors({0, 1}, {0, 1});
         rt->SetAnchoredPosition({kCell * 0.5f + static_cast<float>(col) * (kCell + kGap) - 0.0f * width,
-                                 -kCell * 0.5f - static_cast<float>(row) * (kCell + kGap + 10.0f)});
+                                 -kCell * 0.5f - static_cast<float>(row) * kRowPitch});
         Style::Rect(b.Caption->gameObject())->SetOffsetMin({0, 40});
         engine::GameObject* starsObject = Style::Node("Stars", b.Face->transform());
         Style::Place(starsObject, {0.5f, 0.0f}, {kCell, 50}, {0, 42});
@@ -96,9 +103,30 @@ void LevelListPlaceholder::SetData(const std::vector<LevelPtr>& levelConfigs) {
         });
         _cells.push_back({b.Button, b.Caption, stars});
     }
-    for (size_t i = 0; i < _cells.size(); ++i)
-        if (engine::Button* b = _cells[i].Button.get()) b->gameObject()->SetActive(i < _levels.size());
     Refresh();
+    ShowPage(PageOfCurrent());
+}
+
+int LevelListPlaceholder::PageOfCurrent() const {
+    std::int64_t current = PlayerControl::PlayerProfile::GetLongValue("CurrentLevel");
+    if (_scrollToLevel != INT64_MIN) current = _scrollToLevel;
+    if (current < 0) current = 0;
+    return static_cast<int>(current / kPage);
+}
+
+void LevelListPlaceholder::ShowPage(int page) {
+    const int pages = static_cast<int>((_levels.size() + kPage - 1) / kPage);
+    if (pages == 0) return;
+    _page = page < 0 ? 0 : (page >= pages ? pages - 1 : page);
+    for (size_t i = 0; i < _cells.size(); ++i)
+        if (engine::Button* b = _cells[i].Button.get())
+            b->gameObject()->SetActive(i < _levels.size() && static_cast<int>(i / kPage) == _page);
+    if (engine::Button* b = _prev.get()) b->gameObject()->SetActive(_page > 0);
+    if (engine::Button* b = _next.get()) b->gameObject()->SetActive(_page + 1 < pages);
+    if (engine::Text* t = _pageText.get())
+        t->SetText(
+            std::to_string(_page * kPage + 1) + " - " +
+            std::to_string(std::min<size_t>(_levels.size(), static_cast<size_t>((_page + 1) * kPage))));
 }
 
 void LevelListPlaceholder::OnEnable() {
@@ -107,6 +135,7 @@ void LevelListPlaceholder::OnEnable() {
 
 void LevelListPlaceholder::OnMainMenuShown() {
     Refresh();
+    ShowPage(PageOfCurrent());
 }
 
 void LevelListPlaceholder::Refresh() {

@@ -20,6 +20,8 @@ public:
     void SetData(const std::vector<LevelPtr>& levelConfigs) override;
     void OnMainMenuShown() override;
     void Refresh();
+    void ShowPage(int page);
+    int Page() const { return _page; }
 
     void OnEnable() override;
 
@@ -29,7 +31,13 @@ private:
         engine::Ref<engine::Text> Number;
         engine::Ref<engine::Text> Stars;
     };
+    int PageOfCurrent() const;
+
     std::vector<LevelPtr> _levels;
+    int _page = 0;
+    engine::Ref<engine::Button> _prev;
+    engine::Ref<engine::Button> _next;
+    engine::Ref<engine::Text> _pageText;
     std::vector<Cell> _cells;
     engine::Ref<engine::Transform> _grid;
     engine::Ref<engine::Text> _playCaption;

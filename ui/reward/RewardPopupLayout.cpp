@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/ChangeNumberEffect.h"
+#include "ui/UIBridge.h"
 #include "ui/UIStar.h"
 #include "ui/UIStarsScale.h"
 #include "ui/art/UIArt.h"
@@ -66,7 +67,7 @@ Panel* BuildStatePanel(engine::Transform* parent, const char* name, engine::Colo
 }  // namespace
 
 RewardPopup* BuildRewardPopup(engine::Transform* parent) {
-    auto* top = Art::Fill("RewardPopup", parent);
+    auto* top = Art::Fill("RewardPopupHost", parent);
     auto* popup = top->gameObject()->AddComponent<RewardPopup>();
 
     // The veil over the pitch.
@@ -76,7 +77,8 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     popup->_shadowBG = shadow->gameObject();
     popup->_shadowBGCanvasGroup = shadow->gameObject()->AddComponent<engine::CanvasGroup>();
 
-    auto* root = Art::Fill("Root", top->transform());
+    // Named for the harness: "RewardPopup/Panel/HomeButton", "RewardPopup/Panel/Ribbon/Title".
+    auto* root = Art::Fill("RewardPopup", top->transform());
     popup->_root = root->gameObject();
     popup->_canvasGroup = root->gameObject()->AddComponent<engine::CanvasGroup>();
 
@@ -94,7 +96,7 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     auto* cardShadow =
         Art::Panel("CardShadow", root->transform(), kMid, {0, 30}, {920, 1240}, Art::Rgb(0, 0, 0, 90));
     cardShadow->SetRaycastTarget(false);
-    auto* card = Art::Panel("Card", root->transform(), kMid, {0, 50}, {900, 1220}, Art::Rgb(24, 46, 92));
+    auto* card = Art::Panel("Panel", root->transform(), kMid, {0, 50}, {900, 1220}, Art::Rgb(24, 46, 92));
     auto* cardTop = Art::Panel("CardLight", card->transform(), {0.5f, 1.0f}, {0, -260}, {900, 520},
                                Art::Rgb(60, 120, 220, 120), Art::Gradient());
     cardTop->SetRaycastTarget(false);
@@ -104,11 +106,11 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
         Art::Panel("RibbonRim", card->transform(), {0.5f, 1.0f}, {0, -10}, {700, 150}, P::GoldDark);
     (void)ribbonRim;
     auto* ribbon = Art::Panel("Ribbon", card->transform(), {0.5f, 1.0f}, {0, 0}, {700, 140}, P::Gold);
-    auto* level = Art::OutlinedLabel("LevelText", ribbon->transform(), kMid, {0, 4}, {680, 130}, "Level 1",
-                                     76, P::White);
+    auto* level =
+        Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {680, 130}, "Level 1", 76, P::White);
     popup->_levelNumberText = level;
-    Art::Label("Complete", card->transform(), {0.5f, 1.0f}, {0, -140}, {800, 90}, "COMPLETE!", 60,
-               Art::Rgb(170, 214, 255));
+    Art::Label("Complete", card->transform(), {0.5f, 1.0f}, {0, -140}, {800, 90},
+               Bridge::LocalText("complete"), 60, Art::Rgb(170, 214, 255));
 
     // Five big stars on an arc.
     auto* row = Art::Rect("Stars", card->transform(), {0.5f, 1.0f}, {0, -300}, {820, 220});
@@ -137,12 +139,13 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     // The record badge grows in above the score, which moves up to make room.
     auto* record = Art::Panel("Record", card->transform(), {0.5f, 1.0f}, {0, -610}, {520, 110}, P::Red);
     Art::OutlinedLabel("RecordText", record->transform(), kMid, {0, 2}, {520, 110},
-                       std::string(engine::Icons::Trophy) + "  NEW RECORD!", 56, P::White);
+                       std::string(engine::Icons::Trophy) + "  " + Bridge::LocalText("newRecord"), 56,
+                       P::White);
     popup->_recordsPanel = record->gameObject();
     popup->_recordsPanelTrm = record->transform();
 
     auto* scoreRt = Art::Rect("Score", card->transform(), {0.5f, 1.0f}, {0, -720}, {800, 200});
-    Art::Label("Caption", scoreRt->transform(), kMid, {0, 70}, {800, 60}, "SCORE", 44,
+    Art::Label("Caption", scoreRt->transform(), kMid, {0, 70}, {800, 60}, Bridge::LocalText("score"), 44,
                Art::Rgb(170, 214, 255));
     auto* scoreText =
         Art::OutlinedLabel("Value", scoreRt->transform(), kMid, {0, -20}, {800, 140}, "0", 120, P::White);
@@ -161,7 +164,8 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     auto* rewardPanel = rewardBox->gameObject()->AddComponent<RewardPanel>();
     engine::Text* lockedAmount = nullptr;
     engine::Text* unlockedAmount = nullptr;
-    const std::string fiveStars = std::string("5 ") + engine::Icons::Star + "  BONUS";
+    const std::string fiveStars =
+        std::string("5 ") + engine::Icons::Star + "  " + Bridge::LocalText("starBonus");
     auto* locked = BuildStatePanel<RewardLockedPanel>(rewardBox->transform(), "Locked", P::Muted,
                                                       std::string(engine::Icons::Lock) + "  " + fiveStars,
                                                       engine::Icons::Coins, &lockedAmount);
@@ -170,8 +174,9 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
                                                         engine::Icons::Coins, &unlockedAmount);
     auto* before = Art::Fill("UnlockedPreviously", rewardBox->transform());
     Art::Label("Text", before->transform(), kMid, {0, 0}, {780, 150},
-               std::string(engine::Icons::Check) + "  5 " + engine::Icons::Star + " BONUS COLLECTED", 46,
-               P::PitchLight);
+               std::string(engine::Icons::Check) + "  5 " + engine::Icons::Star + "  " +
+                   Bridge::LocalText("bonusCollected"),
+               46, P::PitchLight);
     auto* previously = before->gameObject()->AddComponent<RewardUnlockedPreviouslyPanel>();
     rewardPanel->_lockedState = locked;
     rewardPanel->_unlockedNowState = now;
@@ -182,12 +187,13 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     popup->_rewardPanelTrm = rewardBox->transform();
 
     // Buttons: home and retry round, next big and green.
-    popup->_menuBtn = Art::RoundButton("MenuButton", card->transform(), {0.5f, 0.0f}, {-300, 130}, 150,
+    popup->_menuBtn = Art::RoundButton("HomeButton", card->transform(), {0.5f, 0.0f}, {-300, 130}, 150,
                                        Art::Rgb(64, 110, 200), engine::Icons::Home);
     popup->_retryBtn = Art::RoundButton("RetryButton", card->transform(), {0.5f, 0.0f}, {-120, 130}, 150,
                                         Art::Rgb(64, 110, 200), engine::Icons::Retry);
-    popup->_continueBtn = Art::PillButton("ContinueButton", card->transform(), {0.5f, 0.0f}, {180, 130},
-                                          {380, 150}, P::Pitch, engine::Icons::Play, "NEXT", 64);
+    popup->_continueBtn =
+        Art::PillButton("NextButton", card->transform(), {0.5f, 0.0f}, {180, 130}, {380, 150}, P::Pitch,
+                        engine::Icons::Play, Bridge::LocalText("next"), 64);
     popup->_shareBtn = Art::RoundButton("ShareButton", root->transform(), {0.0f, 1.0f}, {120, -120}, 110,
                                         Art::Rgb(8, 18, 40, 200), engine::Icons::Share);
 

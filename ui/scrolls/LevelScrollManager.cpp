@@ -273,11 +273,8 @@ void LevelScrollManager::OnDisable() {
 void LevelScrollManager::OnDestroy() {
     SetLateUpdates(false);
     if (_moveTw.IsActive()) _moveTw.Kill();
-    if (auto* list = _scroller.get())
-        if (auto* s = list->scrollRect()) {
-            s->onBeginDrag.RemoveListener(_beginDragListener);
-            s->onEndDrag.RemoveListener(_endDragListener);
-        }
+    _beginDragListener = engine::ScopedConnection();
+    _endDragListener = engine::ScopedConnection();
     _currentLevelSub.Dispose();
     for (auto& s : _starsSubs)
         s.Dispose();

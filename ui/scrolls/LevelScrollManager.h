@@ -10,6 +10,7 @@
 
 #include "content/LevelConfig.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/tween/TweenHandle.h"
@@ -104,7 +105,7 @@ private:
     bool _internalInit = false;
     bool _lateOn = false;
     bool _wantLate = true;  // false while a level is played
-    int _beginDragListener = 0, _endDragListener = 0;
+    engine::ScopedConnection _beginDragListener, _endDragListener;
     SignalsFramework::Subscription _currentLevelSub;
     std::vector<SignalsFramework::Subscription> _starsSubs;
     SignalsFramework::Subscription _stateSub;

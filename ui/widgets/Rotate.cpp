@@ -8,7 +8,8 @@
 namespace UI {
 
 void Rotate::Start() {
-    if (auto* b = _button.get(); b && !_listener) _listener = b->onClick.AddListener([this] { Launch(); });
+    if (auto* b = _button.get(); b && !_listener.connected())
+        _listener = b->onClick.AddListener([this] { Launch(); });
 }
 
 void Rotate::Launch() {

@@ -1,6 +1,7 @@
 #pragma once
 // A click turns a button's icon to an angle and back (the settings gear).
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
@@ -28,7 +29,7 @@ public:
 
 private:
     engine::SequenceHandle _rotateSeq;
-    int _listener = 0;
+    engine::Connection _listener;
 };
 
 }  // namespace UI

@@ -1,4 +1,4 @@
-// A small pitch scene drawn through the real renderer: lit and instanced meshes, the pitch shader,
+// A small courtyard drawn through the real renderer: lit and instanced meshes, the detail overlay,
 // blob shadows, particles, a trail, a world-space label and a screen UI with a radial fill and text.
 //   pd_render_demo [--offscreen] [--gles] [--out shot.png] [--frames N] [--size WxH]
 #include <cmath>
@@ -29,11 +29,13 @@
 using namespace engine;
 
 namespace {
-std::shared_ptr<Texture2D> Stripes() {
-    auto t = std::make_shared<Texture2D>(64, 64, "Grass");
+// Flagstones: light squares with darker joints.
+std::shared_ptr<Texture2D> Flagstones() {
+    auto t = std::make_shared<Texture2D>(64, 64, "Flagstones");
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            float shade = (y / 16) % 2 ? 0.92f : 1.0f;
+            const bool joint = x % 32 < 2 || y % 32 < 2;
+            float shade = joint ? 0.55f : ((x / 32 + y / 32) % 2 ? 0.9f : 1.0f);
             float noise = 0.96f + 0.04f * static_cast<float>((x * 7 + y * 13) % 5) / 4.0f;
             t->SetPixel(x, y, Color(shade * noise, shade * noise, shade * noise, 1));
         }
@@ -42,14 +44,15 @@ std::shared_ptr<Texture2D> Stripes() {
     return t;
 }
 
-std::shared_ptr<Texture2D> Markings() {
-    auto t = std::make_shared<Texture2D>(128, 128, "Markings");
+// A compass rose painted over the stones: a ring and a cross.
+std::shared_ptr<Texture2D> Compass() {
+    auto t = std::make_shared<Texture2D>(128, 128, "Compass");
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            bool line = x < 2 || x > 125 || (y > 62 && y < 66);
             float dx = static_cast<float>(x) - 64.0f, dy = static_cast<float>(y) - 64.0f;
             float r = std::sqrt(dx * dx + dy * dy);
-            line = line || (r > 20.0f && r < 23.0f);
+            bool line =
+                (r > 40.0f && r < 44.0f) || (r < 44.0f && (std::fabs(dx) < 1.5f || std::fabs(dy) < 1.5f));
             t->SetPixel(x, y, line ? Color(1, 1, 1, 0.9f) : Color(1, 1, 1, 0));
         }
     t->MarkChanged();
@@ -96,37 +99,37 @@ void BuildScene(DemoUI& ui) {
     sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
     sun->AddComponent<Light>();
 
-    auto pitch = Material::Create("Pitch", "Pitch");
-    pitch->SetColor(ShaderIds::MainColor, Color::FromBytes(6, 171, 95));
-    pitch->SetTexture(ShaderIds::MainTex, Stripes());
-    pitch->SetVector(ShaderIds::MainTexST, {1, 8, 0, 0});
-    pitch->SetTexture(ShaderIds::SecondaryTex, Markings());
-    Spawn("Field", PrimitiveType::Plane, {0, 0, 8}, {3, 1, 4}, pitch);
+    auto floor = Material::Create("DetailOverlay", "Floor");
+    floor->SetColor(ShaderIds::MainColor, Color::FromBytes(196, 184, 164));
+    floor->SetTexture(ShaderIds::MainTex, Flagstones());
+    floor->SetVector(ShaderIds::MainTexST, {6, 8, 0, 0});
+    floor->SetTexture(ShaderIds::SecondaryTex, Compass());
+    Spawn("Floor", PrimitiveType::Plane, {0, 0, 8}, {3, 1, 4}, floor);
 
     auto red = Material::Create("Standard", "Red");
     red->SetColor(Color::red());
     Spawn("Box", PrimitiveType::Cube, {0, 1, 2}, {2, 2, 2}, red)->SetCastShadows(true);
 
-    // Players: one mesh and material, kits by property block, drawn as one instanced call.
-    auto kit = Material::Create("Standard", "Kit");
+    // Figures: one mesh and material, colours by property block, drawn as one instanced call.
+    auto kit = Material::Create("Standard", "Figure");
     MaterialPropertyBlock home, away;
     home.SetColor(ShaderIds::Color, Color::FromBytes(220, 40, 40));
     away.SetColor(ShaderIds::Color, Color::FromBytes(40, 80, 220));
     for (int i = 0; i < 10; ++i) {
         float x = -8.0f + static_cast<float>(i % 5) * 4.0f;
         float z = i < 5 ? 6.0f : 12.0f;
-        auto* p = Spawn("Player", PrimitiveType::Capsule, {x, 1, z}, {0.8f, 1, 0.8f}, kit);
+        auto* p = Spawn("Figure", PrimitiveType::Capsule, {x, 1, z}, {0.8f, 1, 0.8f}, kit);
         p->SetPropertyBlock(i < 5 ? home : away);
         p->SetCastShadows(true);
     }
 
-    // The stand: a crowd of boxes in a few shirt colours.
-    auto fan = Material::Create("Standard", "Fan");
+    // A terrace of boxes in a few colours.
+    auto fan = Material::Create("Standard", "Block");
     const Color shirts[] = {Color::FromBytes(250, 200, 40), Color::FromBytes(250, 250, 250),
                             Color::FromBytes(30, 30, 30), Color::FromBytes(200, 30, 60)};
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 40; ++col) {
-            auto* f = Spawn("Fan", PrimitiveType::Cube,
+            auto* f = Spawn("Block", PrimitiveType::Cube,
                             {-14.0f + static_cast<float>(col) * 0.7f, 0.6f + static_cast<float>(row) * 0.8f,
                              26.0f + static_cast<float>(row) * 0.8f},
                             {0.5f, 0.8f, 0.4f}, fan);
@@ -135,8 +138,8 @@ void BuildScene(DemoUI& ui) {
             f->SetPropertyBlock(b);
         }
 
-    auto white = Material::Create("Standard", "Ball");
-    auto* ball = Spawn("Ball", PrimitiveType::Sphere, {4, 0.7f, 4}, {1.2f, 1.2f, 1.2f}, white);
+    auto white = Material::Create("Standard", "Orb");
+    auto* ball = Spawn("Orb", PrimitiveType::Sphere, {4, 0.7f, 4}, {1.2f, 1.2f, 1.2f}, white);
     ball->SetCastShadows(true);
     auto* orbit = ball->gameObject()->AddComponent<Orbit>();
     orbit->center = {0, 0, 4};
@@ -159,7 +162,7 @@ void BuildScene(DemoUI& ui) {
     ps->colorOverLifetime.color = Gradient::TwoColors(Color::white(), Color::white().WithAlpha(0));
     ps->Play();
 
-    // Screen UI: a header bar, a zone ring filled to 70 % and a label with the star from the fallback.
+    // Screen UI: a header bar, a ring filled to 70 % and a label with the star from the fallback.
     auto ringTex = std::make_shared<Texture2D>(64, 64, "Ring");
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -227,7 +230,7 @@ void FillUI(DemoUI& ui, int w, int h) {
 
 int main(int argc, char** argv) {
     GameLoopOptions o;
-    o.window.title = "Pitch Dash - render demo";
+    o.window.title = "Engine render demo";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };

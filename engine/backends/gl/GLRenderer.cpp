@@ -64,7 +64,7 @@ struct Program {
     }
 };
 
-enum MeshVariant { kLit = 0, kUnlit, kPitch, kUnlitAlpha, kLitAlpha, kVariantCount };
+enum MeshVariant { kLit = 0, kUnlit, kDetail, kUnlitAlpha, kLitAlpha, kVariantCount };
 
 const ShaderPropertyValue* FindProp(const DrawItem& it, int id) {
     const ShaderPropertyValue* v = it.slotBlock ? it.slotBlock->Find(id) : nullptr;
@@ -101,6 +101,7 @@ struct GLRenderer::Impl {
     bool gles = false;
     std::string version, renderer;
     GLint maxTexture = 2048;
+    float maxAniso = 1.0f;  // 1: no anisotropic filtering
     Program mesh[kVariantCount], sky, shadow, dynamic, ui;
     GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0,
            shadowVao = 0, shadowQuadVbo = 0, shadowInstVbo = 0, emptyVao = 0, whiteTex = 0, clearTex = 0;
@@ -231,6 +232,9 @@ bool GLRenderer::Impl::Init(std::string* error) {
     version = str(GL_VERSION);
     renderer = str(GL_RENDERER);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
 
     struct Build {
         Program* p;
@@ -240,7 +244,7 @@ bool GLRenderer::Impl::Init(std::string* error) {
     } builds[] = {
         {&mesh[kLit], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n"},
         {&mesh[kUnlit], glsl::kMeshVertex, glsl::kMeshFragment, ""},
-        {&mesh[kPitch], glsl::kMeshVertex, glsl::kMeshFragment, "#define PITCH 1\n"},
+        {&mesh[kDetail], glsl::kMeshVertex, glsl::kMeshFragment, "#define DETAIL 1\n"},
         {&mesh[kUnlitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define TRANSPARENT 1\n"},
         {&mesh[kLitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n#define TRANSPARENT 1\n"},
         {&sky, glsl::kSkyVertex, glsl::kSkyFragment, ""},
@@ -415,6 +419,9 @@ GLuint GLRenderer::Impl::TextureName(const Texture2D* t) {
     GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    if (maxAniso > 1.0f)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        mips ? std::clamp(static_cast<float>(tex->anisoLevel), 1.0f, maxAniso) : 1.0f);
     GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -632,8 +639,8 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
         case ShaderKind::Standard:
             variant = transparent ? kLitAlpha : kLit;
             break;
-        case ShaderKind::Pitch:
-            variant = kPitch;
+        case ShaderKind::DetailOverlay:
+            variant = kDetail;
             break;
         case ShaderKind::Unlit:
             variant = transparent ? kUnlitAlpha : kUnlit;
@@ -660,8 +667,8 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
     glUniform4f(pr.secondST, st2.x, st2.y, st2.z, st2.w);
     glUniform1f(pr.grayscale, Mathf::Clamp01(vec(ShaderIds::GrayscaleAmount, {}).x));
     BindTexture(0, tex(ShaderIds::MainTex));
-    if (variant == kPitch) {
-        // No markings texture: a transparent one, so the grass shows alone.
+    if (variant == kDetail) {
+        // No overlay texture: a transparent one, so the main texture shows alone.
         const Texture2D* marks = tex(ShaderIds::SecondaryTex);
         GLuint name = marks ? TextureName(marks) : clearTex;
         glActiveTexture(GL_TEXTURE1);
@@ -704,7 +711,8 @@ void GLRenderer::Impl::DrawSky(const CameraPass& p, const FrameLighting& L) {
     glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, inv.data());
     glUniform3f(sky.top, L.skyTop.r, L.skyTop.g, L.skyTop.b);
     glUniform3f(sky.horizon, L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -712,7 +720,6 @@ void GLRenderer::Impl::DrawSky(const CameraPass& p, const FrameLighting& L) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.triangles;
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
@@ -824,12 +831,13 @@ void GLRenderer::Impl::DrawPass(const FrameDrawList& f, const CameraPass& p) {
             break;
     }
     glDisable(GL_SCISSOR_TEST);
-    if (p.clearFlags == Camera::ClearFlags::Skybox) DrawSky(p, L);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (uint32_t b = p.opaqueFirst; b < p.opaqueFirst + p.opaqueCount; ++b)
         DrawMeshBatch(f, b, p, false);
+    // The sky after the opaque things, at the far plane: only the pixels they left are shaded.
+    if (p.clearFlags == Camera::ClearFlags::Skybox) DrawSky(p, L);
     if (p.shadowCount > 0) DrawShadows(f, p);
     for (uint32_t i = p.transparentFirst; i < p.transparentFirst + p.transparentCount; ++i) {
         const TransparentEntry& e = f.transparent[i];

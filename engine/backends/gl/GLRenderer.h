@@ -1,7 +1,7 @@
 #pragma once
 // Draws the frame's draw list with OpenGL 3.3 core or OpenGL ES 3.0 (shaders are written once in
 // the ES 3.0 subset; only the version line differs). Lit meshes (Lambert, hemispheric ambient, a
-// little specular), the pitch shader, instancing for repeated meshes, blob shadows, particles,
+// little specular), the detail-overlay shader, instancing for repeated meshes, blob shadows, particles,
 // trails and lines, render textures, world-space canvases and the screen UI on top.
 // Needs a current GL context (Window::Create makes one); GL headers stay in the source.
 #include <cstdint>

@@ -55,7 +55,7 @@ in vec3 v_world;
 layout(location = 0) out vec4 o_color;
 void main() {
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
-#ifdef PITCH
+#ifdef DETAIL
     vec4 marks = texture(u_secondTex, v_uv2);
     albedo.rgb = mix(albedo.rgb, marks.rgb, marks.a);
 #endif

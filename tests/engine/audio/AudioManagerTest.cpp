@@ -136,6 +136,18 @@ TEST_F(AudioManagerTest, AGroupAtItsVoiceLimitStopsItsOldestVoice) {
     EXPECT_TRUE(AudioManager::IsVoicePlaying(third));
 }
 
+TEST_F(AudioManagerTest, RepeatsCloserThanTheGroupsIntervalAreDropped) {
+    AudioManager::AddGroup({"Bounce", {kick}, 1.0f, false, 0.0f, 4, 0.1f});
+    EXPECT_NE(AudioManager::PlayGroup("Bounce"), 0);
+    Step(0.05f);
+    EXPECT_EQ(AudioManager::PlayGroup("Bounce"), 0);  // a flam, not a second bounce
+    Step(0.06f);
+    EXPECT_NE(AudioManager::PlayGroup("Bounce"), 0);
+    EXPECT_EQ(rec->PlayCount("kick.wav"), 2);
+    // Other groups are not held back by it.
+    EXPECT_NE(AudioManager::PlayGroup("Kick"), 0);
+}
+
 TEST_F(AudioManagerTest, PitchVariationStaysWithinItsRange) {
     AudioManager::AddGroup({"Varied", {kick}, 1.0f, false, 0.1f, 0});
     for (int i = 0; i < 20; ++i)

@@ -99,7 +99,7 @@ TEST(GameLoopTest, OneKeyPressThroughTheLoopIsOneActionAndEscapeIsTheBackKey) {
     int backs = 0, keysHandedOver = 0;
     o.onStart = [&](Window&, GLRenderer&) {
         reader = GameObject::Create("reader")->AddComponent<KeyReader>();
-        Application::BackKeyPressed().Add([&] { ++backs; });
+        Application::BackKeyPressed().Add(reader, [&] { ++backs; });
     };
     o.onFrame = [&](int frame) {
         if (frame == 2) {

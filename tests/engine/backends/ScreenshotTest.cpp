@@ -277,7 +277,7 @@ TEST(OffscreenApis, GlAndGlesAgree) {
     camGo->transform()->SetPosition({0, 3, -8});
     camGo->transform()->LookAt({0, 0, 2});
     camGo->AddComponent<Camera>()->SetTaggedMain(true);
-    auto pitch = Material::Create("Pitch");
+    auto pitch = Material::Create("DetailOverlay");
     auto grass = std::make_shared<Texture2D>(8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)

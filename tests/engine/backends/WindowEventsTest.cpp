@@ -80,7 +80,7 @@ TEST_F(WindowEvents, MouseAndTouchBecomePointersWithABottomLeftOrigin) {
 
 TEST_F(WindowEvents, KeysFocusMinimiseAndClose) {
     int backs = 0;
-    Application::BackKeyPressed().Add([&] { ++backs; });
+    engine::ScopedConnection backKeyPressedSub = Application::BackKeyPressed().Add([&] { ++backs; });
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_ESCAPE;
@@ -118,7 +118,8 @@ TEST_F(WindowEvents, KeysFocusMinimiseAndClose) {
     EXPECT_FALSE(Application::isPaused());
 
     bool pausedAtQuit = false;
-    Application::Quitting().Add([&] { pausedAtQuit = Application::isPaused(); });
+    engine::ScopedConnection quittingSub =
+        Application::Quitting().Add([&] { pausedAtQuit = Application::isPaused(); });
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(Application::isQuitting());
     EXPECT_TRUE(pausedAtQuit) << "closing pauses first, so progress is saved";

@@ -205,9 +205,11 @@ TEST_F(ObjectTest, QuitRaisesPauseAndFocusLossFirst) {
     GameObject::Create("a")->AddComponent<Recorder>();
     calls.clear();
     std::vector<std::string> events;
-    Application::PauseChanged().Add([&](bool p) { events.push_back(p ? "pause" : "resume"); });
-    Application::FocusChanged().Add([&](bool f) { events.push_back(f ? "focus" : "blur"); });
-    Application::Quitting().Add([&] { events.push_back("quit"); });
+    engine::ScopedConnection pauseChangedSub =
+        Application::PauseChanged().Add([&](bool p) { events.push_back(p ? "pause" : "resume"); });
+    engine::ScopedConnection focusChangedSub =
+        Application::FocusChanged().Add([&](bool f) { events.push_back(f ? "focus" : "blur"); });
+    engine::ScopedConnection quittingSub = Application::Quitting().Add([&] { events.push_back("quit"); });
     Application::Quit();
     Application::Quit();
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Pause", "r.Blur", "r.Quit"}));

@@ -123,8 +123,8 @@ TEST(ShaderTest, PropertyIdsAreStableHashesOfTheName) {
 }
 
 TEST(MaterialTest, ShaderDefaultsAndUnknownShaders) {
-    auto pitch = Material::Create("Pitch");
-    EXPECT_EQ(pitch->shader(), ShaderKind::Pitch);
+    auto pitch = Material::Create("DetailOverlay");
+    EXPECT_EQ(pitch->shader(), ShaderKind::DetailOverlay);
     EXPECT_EQ(pitch->GetColor(ShaderIds::MainColor), Color::white());
     EXPECT_EQ(pitch->GetVector(ShaderIds::SecondaryTexST), (Vector4{1, 1, 0, 0}));
     EXPECT_FALSE(pitch->isTransparent());

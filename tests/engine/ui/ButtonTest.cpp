@@ -25,34 +25,39 @@ protected:
 
 TEST_F(ButtonTest, ListenersCanBeRemovedOneByOneOrAllAtOnce) {
     std::vector<int> calls;
-    int a = button->onClick.AddListener([&] { calls.push_back(1); });
-    int b = button->onClick.AddListener([&] { calls.push_back(2); });
-    EXPECT_NE(a, 0);
-    EXPECT_NE(a, b);
+    Connection a = button->onClick.AddListener([&] { calls.push_back(1); });
+    {
+        ScopedConnection scoped = button->onClick.AddListener([&] { calls.push_back(3); });
+        EXPECT_TRUE(scoped.connected());
+    }
+    button->onClick.AddListener([&] { calls.push_back(2); });
+    EXPECT_TRUE(a.connected());
     ui::PressAt(inside);
-    button->onClick.RemoveListener(a);
+    a.Disconnect();
     ui::PressAt(inside);
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
     button->onClick.RemoveAllListeners();
     ui::PressAt(inside);
     EXPECT_EQ(calls.size(), 3u);
-    EXPECT_EQ(button->onClick.AddListener({}), 0);  // an empty function would throw when called
+    EXPECT_FALSE(button->onClick.AddListener({}).connected());  // an empty function would throw when called
     EXPECT_EQ(button->onClick.listenerCount(), 0u);
 }
 
 TEST_F(ButtonTest, ListenersMayChangeTheListWhileItRuns) {
+    // One removed during a click still hears that click; one added during it waits for the next.
     std::vector<int> calls;
-    int self = 0;
+    Connection self, second;
     self = button->onClick.AddListener([&] {
         calls.push_back(1);
-        button->onClick.RemoveListener(self);
+        self.Disconnect();
+        second.Disconnect();
         button->onClick.AddListener([&] { calls.push_back(3); });
     });
-    button->onClick.AddListener([&] { calls.push_back(2); });
+    second = button->onClick.AddListener([&] { calls.push_back(2); });
     ui::PressAt(inside);
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     ui::PressAt(inside);
-    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2, 3}));
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(ButtonTest, ClicksOnlyWhenInteractableAndEnabled) {

@@ -115,7 +115,7 @@ TEST(ProcessCache, AnotherRandomStateBuildsItsOwnCrowd) {
         std::vector<engine::MeshRenderer*> renderers;
         stand.root->GetComponentsInChildren(renderers, true);
         for (engine::MeshRenderer* r : renderers)
-            if (r->gameObject()->name() == "UpperCrowd") return r->mesh()->colors;
+            if (r->gameObject()->name() == "Tiers") return r->mesh()->colors;
         return std::vector<engine::Color>{};
     };
     const auto a = crowd(0), b = crowd(1), again = crowd(0);

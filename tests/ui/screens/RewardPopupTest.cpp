@@ -167,7 +167,7 @@ TEST_F(RewardPopupTest, TouchesAndTheBackKeyWaitForThePresentation) {
     Screen::Frames(10);
     EXPECT_TRUE(popup->_clicksBlocker->activeSelf());
     EXPECT_FALSE(UI::PhysicalBackButton::HasCallback());
-    EXPECT_FALSE(engine::ui::Press("ContinueButton"));  // the blocker takes it
+    EXPECT_FALSE(engine::ui::Press("NextButton"));  // the blocker takes it
     EXPECT_EQ(nexts, 0);
     Screen::Seconds(3.0f);
     EXPECT_FALSE(popup->_clicksBlocker->activeSelf());
@@ -192,7 +192,7 @@ TEST_F(RewardPopupTest, EachButtonActsOncePerShowing) {
     EXPECT_FALSE(popup->IsShown());
     Open(3);
     Screen::Seconds(3.0f);
-    EXPECT_TRUE(engine::ui::Press("ContinueButton"));
+    EXPECT_TRUE(engine::ui::Press("NextButton"));
     EXPECT_EQ(nexts, 1);
 }
 
