@@ -57,12 +57,13 @@ std::string Usage() {
            "  --config-bundle FILE   hand the game a newer configuration bundle\n"
            "  --print-profile        print the stored profile as JSON\n"
            "  --back-to-back         development: play the levels one after another, no menus\n"
-           "  --screen NAME          development: go to a screen first (menu, hud, continue-health,\n"
+           "  --screen NAME          development: go to a screen first (menu, map, hud, continue-health,\n"
            "                         continue-time, reward, interstitial)\n";
 }
 
 bool IsKnownScreen(const std::string& name) {
-    for (const char* known : {"menu", "hud", "continue-health", "continue-time", "reward", "interstitial"})
+    for (const char* known :
+         {"menu", "map", "hud", "continue-health", "continue-time", "reward", "interstitial"})
         if (name == known) return true;
     return false;
 }

@@ -48,9 +48,9 @@ namespace {
 // Far below the pitch, where the game camera never looks.
 constexpr Vector3 kStage{0.0f, -400.0f, 0.0f};
 // Where the menu's picture of it sits, on the 1080 x 1920 column.
-constexpr float kPreviewCentreY = 1140.0f;
-constexpr Vector2 kPreviewSize{1080.0f, 860.0f};
-constexpr float kMapCentreY = 430.0f;
+constexpr float kPreviewCentreY = 1150.0f;
+constexpr Vector2 kPreviewSize{1080.0f, 900.0f};
+constexpr float kMapCentreY = 370.0f;
 constexpr int kTexturePixels = 1024;
 
 std::shared_ptr<engine::Material> PlinthMaterial(engine::Color c) {
@@ -155,8 +155,8 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
         kTexturePixels, static_cast<int>(kTexturePixels * kPreviewSize.y / kPreviewSize.x), true,
         "MenuPreview");
     GameObject* camGo = GameObject::Create("PreviewCamera", stage->transform());
-    camGo->transform()->SetLocalPosition({0.0f, 3.1f, -9.5f});
-    camGo->transform()->LookAt(kStage + Vector3{0, 2.1f, 0});
+    camGo->transform()->SetLocalPosition({0.0f, 3.4f, -12.5f});
+    camGo->transform()->LookAt(kStage + Vector3{0, 1.7f, 0});
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->SetFieldOfView(30.0f);
     cam->SetClearFlags(engine::Camera::ClearFlags::SolidColor);
@@ -189,10 +189,10 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     sw->_dragArea = drag;
 
     // A hint that the picture can be tapped.
-    auto* hint = UI::Art::Panel("SwitchHint", picRt->transform(), {0.5f, 0.0f}, {0, 40}, {300, 76},
+    auto* hint = UI::Art::Panel("SwitchHint", picRt->transform(), {0.5f, 0.0f}, {330, 190}, {260, 76},
                                 UI::Art::Rgb(10, 40, 24, 150));
     hint->SetRaycastTarget(false);
-    UI::Art::Label("Text", hint->transform(), {0.5f, 0.5f}, {0, 2}, {300, 76},
+    UI::Art::Label("Text", hint->transform(), {0.5f, 0.5f}, {0, 2}, {260, 76},
                    std::string("\uf0ec  ") + UI::Bridge::LocalText("switchPlayer"), 40,
                    UI::Art::Rgb(255, 255, 255, 235));
     return preview;

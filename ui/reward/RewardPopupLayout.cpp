@@ -113,7 +113,7 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
                Bridge::LocalText("complete"), 60, Art::Rgb(170, 214, 255));
 
     // Five big stars on an arc.
-    auto* row = Art::Rect("Stars", card->transform(), {0.5f, 1.0f}, {0, -300}, {820, 220});
+    auto* row = Art::Rect("Stars", card->transform(), {0.5f, 1.0f}, {0, -285}, {820, 220});
     std::vector<UIStar*> stars;
     const float xs[5] = {-300, -150, 0, 150, 300};
     const float ys[5] = {-30, 10, 30, 10, -30};
@@ -137,14 +137,14 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     popup->_starsScale = starsScale;
 
     // The record badge grows in above the score, which moves up to make room.
-    auto* record = Art::Panel("Record", card->transform(), {0.5f, 1.0f}, {0, -610}, {520, 110}, P::Red);
+    auto* record = Art::Panel("Record", card->transform(), {0.5f, 1.0f}, {0, -745}, {520, 110}, P::Red);
     Art::OutlinedLabel("RecordText", record->transform(), kMid, {0, 2}, {520, 110},
                        std::string(engine::Icons::Trophy) + "  " + Bridge::LocalText("newRecord"), 56,
                        P::White);
     popup->_recordsPanel = record->gameObject();
     popup->_recordsPanelTrm = record->transform();
 
-    auto* scoreRt = Art::Rect("Score", card->transform(), {0.5f, 1.0f}, {0, -720}, {800, 200});
+    auto* scoreRt = Art::Rect("Score", card->transform(), {0.5f, 1.0f}, {0, -690}, {800, 200});
     Art::Label("Caption", scoreRt->transform(), kMid, {0, 70}, {800, 60}, Bridge::LocalText("score"), 44,
                Art::Rgb(170, 214, 255));
     auto* scoreText =
@@ -159,7 +159,7 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
 
     // The five-star reward.
     auto* rewardBox =
-        Art::Panel("Reward", card->transform(), {0.5f, 0.0f}, {0, 330}, {800, 170}, Art::Rgb(10, 24, 54));
+        Art::Panel("Reward", card->transform(), {0.5f, 0.0f}, {0, 300}, {800, 170}, Art::Rgb(10, 24, 54));
     rewardBox->gameObject()->AddComponent<engine::RectMask2D>();
     auto* rewardPanel = rewardBox->gameObject()->AddComponent<RewardPanel>();
     engine::Text* lockedAmount = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Icons.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@ LevelCellView* BuildLevelCell(engine::Transform* parent, float width, float heig
     (void)playLabel;
     cell->_playIcon = play->gameObject();
     cell->_playIconImg = play;
+    cell->_playIconGroup = play->gameObject()->AddComponent<engine::CanvasGroup>();
 
     auto* root = Art::Rect("Root", cellRt->transform(), mid, {0, 0}, {width, 360});
     cell->_root = root;

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -160,6 +161,10 @@ void LevelCellView::ToggleLevelNumber(bool value) {
 }
 
 void LevelCellView::SetPlayIconAlpha(float alpha) {
+    if (auto* g = _playIconGroup.get()) {
+        g->SetAlpha(alpha);
+        return;
+    }
     if (auto* g = _playIconImg.get()) {
         auto c = g->color();
         c.a = alpha;
@@ -167,7 +172,19 @@ void LevelCellView::SetPlayIconAlpha(float alpha) {
     }
 }
 
+float LevelCellView::PlayIconAlpha() const {
+    if (auto* g = _playIconGroup.get()) return g->alpha();
+    if (auto* g = _playIconImg.get()) return g->color().a;
+    return 0.0f;
+}
+
 void LevelCellView::FadePlayIcon(float alpha, float duration) {
+    if (auto* group = _playIconGroup.get()) {
+        _playIconFadeTw = Tweens::To([group] { return group->alpha(); },
+                                     [group](float a) { group->SetAlpha(a); }, alpha, duration)
+                              .SetTarget(group);
+        return;
+    }
     auto* g = _playIconImg.get();
     if (!g) return;
     _playIconFadeTw = Tweens::To([g] { return g->color().a; },

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Graphic;
 class Image;
 class RectTransform;
@@ -48,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> _playIcon;
     engine::Ref<engine::RectTransform> _rt;
     engine::Ref<engine::Graphic> _playIconImg;
+    // When set, the play icon fades as a whole (a button face with its icon) through this group.
+    engine::Ref<engine::CanvasGroup> _playIconGroup;
 
     // Where a press goes (the level map starts the level); the cell calls it only while unlocked.
     std::function<void(const LevelButtonData&)> OnLevelPressed;
@@ -69,6 +72,7 @@ public:
     bool Unlocked() const { return _unlocked; }
     bool Completed() const { return _completed; }
     const LevelButtonData& Data() const { return _data; }
+    float PlayIconAlpha() const;
 
     void OnDestroy() override;
 

@@ -111,12 +111,12 @@ TEST(LevelCellView, SelectingGrowsTheCellRaisesTheMedalAndShowsPlay) {
     Screen::Frames(12);
     EXPECT_FLOAT_EQ(v->_rt->transform()->localScale().x, 1.0f);
     EXPECT_EQ(v->_root->anchoredPosition(), v->_iconPositionShift);
-    EXPECT_FLOAT_EQ(v->_playIconImg->color().a, 1.0f);
+    EXPECT_FLOAT_EQ(v->PlayIconAlpha(), 1.0f);
     v->Deselect(false);
     Screen::Frames(20);
     EXPECT_FLOAT_EQ(v->_rt->transform()->localScale().x, LevelCellView::kDeselectedScale);
     EXPECT_EQ(v->_root->anchoredPosition(), engine::Vector2::zero());
-    EXPECT_FLOAT_EQ(v->_playIconImg->color().a, 0.0f);
+    EXPECT_FLOAT_EQ(v->PlayIconAlpha(), 0.0f);
 }
 
 }  // namespace
