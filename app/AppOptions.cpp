@@ -56,6 +56,8 @@ std::string Usage() {
            "  --size WxH             window or screenshot size (default 720x1280)\n"
            "  --config-bundle FILE   hand the game a newer configuration bundle\n"
            "  --print-profile        print the stored profile as JSON\n"
+           "  --replay FILE          play back a recorded attempt (replays.jsonl in the data dir)\n"
+           "  --attempt N            which attempt of the replay file (1 is the first; default the last)\n"
            "  --back-to-back         development: play the levels one after another, no menus\n"
            "  --screen NAME          development: go to a screen first (menu, map, hud, continue-health,\n"
            "                         continue-time, reward, interstitial)\n";
@@ -131,10 +133,19 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--config-bundle") {
             if (!value(v) || v.empty()) return fail("--config-bundle needs a file");
             o.configBundle = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a replay file");
+            o.replay = v;
+        } else if (a == "--attempt") {
+            if (!value(v) || !ParseInt(v, o.replayAttempt) || o.replayAttempt < 1)
+                return fail("--attempt needs an attempt number from 1");
         } else {
             return fail("unknown option '" + a + "'");
         }
     }
+    if (!o.replay.empty() && (o.level > 0 || !o.taps.empty() || o.seed))
+        return fail("--replay brings its own level, seed and taps");
+    if (o.replayAttempt > 0 && o.replay.empty()) return fail("--attempt goes with --replay");
     return r;
 }
 

@@ -26,6 +26,8 @@ struct AppOptions {
     // Development: which screen to reach before a screenshot (menu, hud, continue-health,
     // continue-time, reward, interstitial); empty: the game as it starts.
     std::string screen;
+    std::string replay;     // a replay file to play back
+    int replayAttempt = 0;  // which attempt of it (1 is the first); 0: the last
 };
 
 // The screens --screen can reach.

@@ -2,11 +2,14 @@
 
 #include "app/RunChecks.h"
 #include "app/SaveNotice.h"
+#include "app/SdlTextInput.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "boot/Preloader.h"
+#include "boot/PreloaderScene.h"
 #include "content/ContentBundles.h"
 #include "content/ContentLoader.h"
 #include "content/ContentServices.h"
@@ -37,9 +40,8 @@
 #include "match/GameManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
-#include "profile/boot/Preloader.h"
-#include "profile/boot/PreloaderScene.h"
 #include "scenes/MatchScene.h"
+#include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
 #include "ui/GameUIManager.h"
 #include "ui/RewardPopupSlot.h"
@@ -293,6 +295,8 @@ int RunGame(const AppOptions& o) {
     }
     engine::Runtime rt(o.seed.value_or(kDefaultSeed));
     engine::Application::SetHeadless(false);
+    // The physics steps as the headless harness does, so that a line of play lands the same here.
+    engine::Time::SetFixedDeltaTime(Scenes::HarnessOptions{}.FixedStep);
     // A screenshot is not the player's game: it keeps a profile of its own unless told where.
     std::unique_ptr<ThrowAwayDataDir> scratch;
     std::filesystem::path dataDir = o.dataDir;
@@ -301,12 +305,6 @@ int RunGame(const AppOptions& o) {
         dataDir = scratch->path();
     }
     UsePersistentServices(dataDir);
-    const std::string saveProblem =
-        CannotWriteInto(engine::FileSystem::PersistentDataPath() / PlayerControl::PlayerProfile::DirName);
-    // Screenshots stay silent unless the sound is being checked; a window plays through SDL_mixer,
-    // or silently without a device.
-    if (!shot || StrictAssets())
-        engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
 
@@ -323,6 +321,9 @@ int RunGame(const AppOptions& o) {
         std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level, levelCount);
         return 2;
     }
+
+    const std::string saveProblem =
+        CannotWriteInto(engine::FileSystem::PersistentDataPath() / PlayerControl::PlayerProfile::DirName);
 
     int firstLevel = o.level > 0 ? o.level - 1 : 0;
     std::vector<float> taps = o.taps;
@@ -343,6 +344,7 @@ int RunGame(const AppOptions& o) {
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;
     engine::Ref<ScreenDirector> screens;
+    engine::Ref<SaveNotice> notice;
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
@@ -354,7 +356,9 @@ int RunGame(const AppOptions& o) {
                  d->firstLevel = firstLevel;
                  d->taps = taps;
                  director = d;
-                 run->AddComponent<SaveNotice>()->knownProblem = saveProblem;
+                 SaveNotice* n = run->AddComponent<SaveNotice>();
+                 n->knownProblem = saveProblem;
+                 notice = n;
                  return;
              }
              engine::GameObject* run = engine::GameObject::Create("ScreenDirector");
@@ -363,7 +367,9 @@ int RunGame(const AppOptions& o) {
              d->screen = screen;
              d->taps = taps;
              screens = d;
-             run->AddComponent<SaveNotice>()->knownProblem = saveProblem;
+             SaveNotice* n = run->AddComponent<SaveNotice>();
+             n->knownProblem = saveProblem;
+             notice = n;
          }},
     });
 
@@ -371,6 +377,8 @@ int RunGame(const AppOptions& o) {
     loop.window.width = o.width;
     loop.window.height = o.height;
     loop.window.title = "Pitch Dash";
+    // A window is for a player to see: without a display the caller does something visible instead.
+    loop.window.offscreenFallback = shot;
     // A screenshot is taken this many frames into the level, however long the boot took.
     const int shotFrame =
         o.screenshotLevelFrame > 0 ? o.screenshotLevelFrame : (o.frames > 0 ? o.frames : 120);
@@ -390,9 +398,24 @@ int RunGame(const AppOptions& o) {
         engine::EventSystem::current().Enqueue(
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
+    // Keys and typed text go to the UI too, for the focused input field; the two key lists match.
+    static_assert(static_cast<int>(engine::KeyEvent::Key::End) ==
+                  static_cast<int>(engine::UIKeyInput::Key::End));
+    loop.onKey = [](const engine::KeyEvent& e) {
+        engine::EventSystem::current().EnqueueKey(
+            {static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
+    };
     engine::GLRenderer* renderer = nullptr;
+    double windowMs = -1.0;
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
+        windowMs = MillisecondsSinceLaunch();
         renderer = &r;
+        engine::SetTextInputPlatform(std::make_shared<app::SdlTextInput>());
+        engine::Runtime::Current().AddHook(
+            engine::FramePhase::Events, engine::GameLoopOptions::kInputHookOrder + 1, [] {
+                const std::string& typed = engine::InputQueue::Get().frameText();
+                if (!typed.empty()) engine::EventSystem::current().EnqueueText(typed);
+            });
         engine::UIRenderer::SetSubmitFunction(
             [](const engine::UIDrawList& list, const engine::Matrix4x4* world) {
                 engine::RenderQueue::Get().SubmitUI(list, world);
@@ -412,9 +435,15 @@ int RunGame(const AppOptions& o) {
     int status = 0;
     std::string failure;
     bool checkedSounds = false;
-    double firstFrameMs = -1.0;
+    double firstFrameMs = -1.0, menuMs = -1.0;
     loop.onFrame = [&](int frame) {
         if (frame == 1) firstFrameMs = MillisecondsSinceLaunch();
+        // The sound device opens once the first picture is up (opening it can take a while).
+        // Screenshots stay silent unless the sound is being checked; a window plays through
+        // SDL_mixer, or silently without a device.
+        if (frame == 2 && (!shot || StrictAssets()))
+            engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
+        if (menuMs < 0.0 && !Preloading::Preloader::IsActive()) menuMs = MillisecondsSinceLaunch();
         std::int64_t played = -1;
         if (LevelDirector* d = director.get()) played = d->LevelFrames();
         if (ScreenDirector* d = screens.get()) played = d->LevelFrames();
@@ -422,9 +451,11 @@ int RunGame(const AppOptions& o) {
         if (!checkedSounds) {
             checkedSounds = true;
             if (firstFrameMs >= 0.0)
-                std::fprintf(stderr,
-                             "startup: first frame %.1f ms, first frame of play %.1f ms after launch\n",
-                             firstFrameMs, MillisecondsSinceLaunch());
+                std::fprintf(
+                    stderr,
+                    "startup: window %.1f ms, first frame %.1f ms, first frame of the main scene %.1f ms, "
+                    "first frame of play %.1f ms after launch\n",
+                    windowMs, firstFrameMs, menuMs, MillisecondsSinceLaunch());
             if (!CheckBuiltInSounds()) {
                 status = 1;
                 engine::Application::Quit();
@@ -446,6 +477,7 @@ int RunGame(const AppOptions& o) {
     // Closing the window quits through pause already; a run that ended by its frame count saves here.
     engine::Application::Quit();
     if (code != 0) {
+        if (!shot && error.rfind(engine::Window::kNoDisplay, 0) == 0) return kNoDisplayExit;
         std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
         return code;
     }
@@ -455,7 +487,9 @@ int RunGame(const AppOptions& o) {
         status = 1;
     }
     if (std::string why = PlayerControl::PlayerProfile::SaveProblem(); !why.empty() && status == 0) {
-        std::fprintf(stderr, "pitchdash: progress is not being saved: %s\n", why.c_str());
+        // Said once: the notice has told the terminal too when it showed.
+        if (!(notice && notice->Shown()))
+            std::fprintf(stderr, "pitchdash: progress is not being saved: %s\n", why.c_str());
         // A scripted run fails; a player was told on screen and keeps playing.
         if (shot) status = 1;
     }

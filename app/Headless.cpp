@@ -1,5 +1,7 @@
 #include "app/Headless.h"
 
+#include "app/Replay.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -98,7 +100,20 @@ void PrintText(const AppOptions& o, const Scenes::LevelOutcome& out) {
 
 }  // namespace
 
-int PlayHeadless(const AppOptions& o, Scenes::LevelOutcome* played) {
+int PlayHeadless(const AppOptions& given, Scenes::LevelOutcome* played) {
+    // A replay brings its level, seed and taps.
+    AppOptions o = given;
+    ReplayAttempt replay;
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!LoadAttempt(o.replay, o.replayAttempt, replay, error)) {
+            std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
+            return 1;
+        }
+        o.level = replay.Level;
+        o.seed = replay.Seed;
+        o.taps = replay.TapSeconds();
+    }
     engine::Runtime rt(o.seed.value_or(kDefaultSeed));
     engine::Application::SetHeadless(true);
     // Without --data-dir the run keeps a profile of its own, never the player's.
@@ -118,11 +133,19 @@ int PlayHeadless(const AppOptions& o, Scenes::LevelOutcome* played) {
     Scenes::HarnessOptions options;
     options.Seed = o.seed.value_or(kDefaultSeed);
     options.DataDir = dataDir;
+    if (!o.replay.empty()) options.FixedStep = replay.Step;
     Scenes::GameHarness harness(options);
     if (!harness.Boot()) {
         std::fprintf(stderr, "pitchdash: %s\n", harness.Error().c_str());
         return 1;
     }
+    if (!o.replay.empty()) {
+        if (std::string why = CheckContentVersion(replay, harness.Config()->ContentVersion); !why.empty()) {
+            std::fprintf(stderr, "pitchdash: %s\n", why.c_str());
+            return 1;
+        }
+    }
+    TapRecorder recorder(harness);
     if (o.level > harness.LevelCount()) {
         std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level,
                      harness.LevelCount());
@@ -148,6 +171,12 @@ int PlayHeadless(const AppOptions& o, Scenes::LevelOutcome* played) {
         return 1;
     }
     const int stages = harness.Game() ? harness.Game()->PassingStageCount() + 1 : 0;
+    // Every attempt played into a data folder of one's own is kept there; a replay is not an attempt.
+    if (o.replay.empty() && !o.dataDir.empty()) {
+        std::string error;
+        if (!AppendAttempt(ReplaysPath(o.dataDir), recorder.Attempt(o.level, options.Seed), error))
+            std::fprintf(stderr, "pitchdash: the attempt was not recorded: %s\n", error.c_str());
+    }
     AppOptions shown = o;
     shown.seed = options.Seed;
     if (o.report == "json")

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/Game.h"
 #include "app/Headless.h"
@@ -32,10 +33,13 @@ bool NoDisplay() {
 
 int RunWithoutDisplay(const AppOptions& o) {
     const int level = o.level > 0 ? o.level : 1;
+    const char* display = std::getenv("DISPLAY");
+    const std::string why = display && *display ? std::string("DISPLAY=") + display + " cannot be reached"
+                                                : std::string("DISPLAY is not set");
     std::printf(
-        "pitchdash: no display here (DISPLAY is not set), so no window: playing level %d headless "
-        "with a winning line of taps instead (see --help for how to get a window)\n",
-        level);
+        "pitchdash: no display here (%s), so no window: playing level %d headless with a winning line "
+        "of taps instead (see --help for how to get a window)\n",
+        why.c_str(), level);
     std::fflush(stdout);
 
     std::vector<float> taps;

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/Headless.h"
 #include "app/NoDisplay.h"
+#include "app/Replay.h"
 #include "engine/io/FileSystem.h"
 #include "profile/PrintProfile.h"
 
@@ -31,6 +32,19 @@ int main(int argc, char** argv) {
         return code;
     }
     if (o.headless) return app::RunHeadless(o);
+    if (!o.replay.empty()) {
+        app::AppOptions replay = o;
+        std::string error;
+        if (!app::PrepareWindowReplay(replay, error)) {
+            std::fprintf(stderr, "pitchdash: %s\n", error.c_str());
+            return 1;
+        }
+        if (replay.screenshot.empty() && app::NoDisplay()) return app::RunWithoutDisplay(replay);
+        return app::RunGame(replay);
+    }
     if (o.screenshot.empty() && app::NoDisplay()) return app::RunWithoutDisplay(o);
-    return app::RunGame(o);
+    int code = app::RunGame(o);
+    // DISPLAY named a display that cannot be reached: as with none at all.
+    if (code == app::kNoDisplayExit) return app::RunWithoutDisplay(o);
+    return code;
 }

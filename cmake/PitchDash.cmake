@@ -12,6 +12,10 @@ endif()
 
 function(pd_target_defaults target)
   target_compile_options(${target} PRIVATE ${PD_WARNINGS} ${PD_GCC_WARNINGS})
+  # engine/core/Check.h reports a failed check in every build but release.
+  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Release>>:PD_DEBUG_CHECKS>)
+  # Source paths in messages relative to the repository, wherever it is checked out.
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
   if(PD_SANITIZE)
     target_compile_options(${target} PRIVATE ${PD_SAN_FLAGS})
     target_link_options(${target} PRIVATE ${PD_SAN_FLAGS})

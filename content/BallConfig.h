@@ -2,7 +2,7 @@
 // Tuning of the ball. "Powerful" values are used for shots, the others for passes and rebounds.
 // Curves are evaluated at the fraction of the leg covered (0..1).
 #include "content/ConfigAsset.h"
-#include "engine/tween/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 
 namespace Configs {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Tuning of the game camera. The _GoalScored values apply after a goal.
 #include "content/ConfigAsset.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Math.h"
-#include "engine/tween/AnimationCurve.h"
 
 namespace Configs {
 

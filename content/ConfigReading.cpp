@@ -263,7 +263,10 @@ std::shared_ptr<ConfigAsset> Make(ConfigKind kind, ObjectReader& r) {
         case ConfigKind::DefenderMoveToAttackerConfig: {
             auto c = std::make_shared<DefenderMoveToAttackerConfig>();
             r.Optional("Speed", c->Speed);
-            Checks(r).Above("Speed", c->Speed, 0);
+            r.Optional("WaitTime", c->WaitTime);
+            Checks k(r);
+            k.Above("Speed", c->Speed, 0);
+            k.AtLeast("WaitTime", c->WaitTime, 0);
             return c;
         }
         case ConfigKind::DefenderPenaltyMovingConfig: {

@@ -24,6 +24,8 @@ class DefenderMoveToAttackerConfig final : public DefenderConfig {
 public:
     PD_CONFIG_KIND(DefenderMoveToAttackerConfig)
     float Speed = 5.0f;
+    // Seconds the defender holds its ground after its stage starts before it runs (0: at once).
+    float WaitTime = 0.0f;
 };
 
 // Dodges from a centre to two side points and back.

@@ -11,8 +11,8 @@
 
 #include "content/ContentReport.h"
 #include "content/DefenderConfig.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Math.h"
-#include "engine/tween/AnimationCurve.h"
 
 namespace Configs::detail {
 

@@ -2,9 +2,9 @@
 // Combos: from the second pass of a chain on, each pass kicked within the aiming time of its passer
 // becoming ready keeps a combo going; a slow pass, a shot, a lost stage or a time-out ends it, and
 // the score manager pays it.
+#include "engine/core/Event.h"
 #include "framework/IUpdatable.h"
 #include "framework/UpdatableComponent.h"
-#include "match/MatchEvent.h"
 
 namespace GM {
 class GameManager;
@@ -14,11 +14,11 @@ namespace Combo {
 
 class ComboManager : public UpdateSystem::UpdatableComponent, public UpdateSystem::IUpdatable {
 public:
-    GM::MatchEvent<> ComboStarted;
-    GM::MatchEvent<int> ComboIncremented;
-    GM::MatchEvent<int> ComboFinished;
-    GM::MatchEvent<float> ComboTimerRunning;
-    GM::MatchEvent<> ComboTimerFinished;
+    engine::Event<> ComboStarted;
+    engine::Event<int> ComboIncremented;
+    engine::Event<int> ComboFinished;
+    engine::Event<float> ComboTimerRunning;
+    engine::Event<> ComboTimerFinished;
 
     void SetMaxAimingTime(float seconds) { _maxAimingTime = seconds; }
     void SetMinPreparationTime(float seconds) { _minPreparationTime = seconds; }

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/Hub.h"
 #include "match/Attacker.h"
@@ -102,6 +103,7 @@ void Defender::SetStateActive() {
 }
 
 void Defender::LoadConfig(const Configs::DefenderConfig* config) {
+    _waitLeft = 0.0f;
     if (auto* path = Configs::As<Configs::DefenderMoveByPathConfig>(config)) {
         Stop();
         ReturnToInitial();
@@ -114,8 +116,14 @@ void Defender::LoadConfig(const Configs::DefenderConfig* config) {
             _targetAttacker = _shotOnGoalStage->ShootingAttacker.get();
         else
             _targetAttacker = _gameFlowStage ? _gameFlowStage->PassingAttacker.get() : nullptr;
-        MoveTo(_positionDelegate, run->Speed);
-        _second = true;
+        if (run->WaitTime > 0.0f) {
+            // Holds its ground first; FixedUpdate starts the run.
+            _waitLeft = run->WaitTime;
+            _waitSpeed = run->Speed;
+        } else {
+            MoveTo(_positionDelegate, run->Speed);
+            _second = true;
+        }
     } else if (auto* dodge = Configs::As<Configs::DefenderPenaltyMovingConfig>(config)) {
         Stop();
         ReturnToInitial();
@@ -129,6 +137,7 @@ void Defender::Deactivate() {
     _gameFlowStage = nullptr;
     _shotOnGoalStage = nullptr;
     _config = nullptr;
+    _waitLeft = 0.0f;
     ActivateTrail(false);
     _state = State::NotActive;
     Footballer::Stop();
@@ -139,12 +148,21 @@ void Defender::ActivateTrail(bool value) {
 }
 
 void Defender::Decommission() {
+    _waitLeft = 0.0f;
     _shotOnGoalStage = nullptr;
     _gameFlowStage = nullptr;
     Footballer::Decommission();
 }
 
 void Defender::FixedUpdate() {
+    if (_waitLeft > 0.0f && _state == State::Active) {
+        _waitLeft -= engine::Time::fixedDeltaTime();
+        if (_waitLeft <= 0.0f) {
+            _waitLeft = 0.0f;
+            MoveTo(_positionDelegate, _waitSpeed);
+            _second = true;
+        }
+    }
     _end = _state == State::NotActive;
     if (_state != State::Active) _first = _second = false;
     engine::Animator* a = _animator.get();

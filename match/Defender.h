@@ -65,6 +65,8 @@ private:
     engine::Ref<Attacker> _targetAttacker;
     std::function<engine::Vector3()> _positionDelegate;
     bool _end = false, _first = false, _second = false;
+    float _waitLeft = 0.0f;  // a run that waits: seconds until it starts
+    float _waitSpeed = 0.0f;
 };
 
 }  // namespace Footballers

@@ -7,6 +7,7 @@
 #include "content/BundleAssets.h"
 #include "content/LevelConfigLoader.h"
 #include "engine/core/Application.h"
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,7 +33,6 @@
 #include "pitch/SoundsManager.h"
 #include "pitch/Stand.h"
 #include "profile/PlayerProfile.h"
-#include "services/Settings.h"
 
 namespace GM {
 
@@ -119,7 +119,6 @@ void GameManager::SetStarsCollectedAmount(int amount) {
 // Start-up
 
 void GameManager::Awake() {
-    _gameSettings = RuntimeSettings::Settings::GameSettings();
     S().instance = this;
     SubscribeToInterface();
     Integration::LevelConfigLoader::OnNewGameConfigReceived()
@@ -205,7 +204,7 @@ engine::Routine GameManager::AdoptConfigRoutine(std::shared_ptr<const AssetBundl
 }
 
 void GameManager::SetGameConfig(std::shared_ptr<const Configs::GameConfig> newGameConfig) {
-    if (!newGameConfig) return;
+    PD_CHECK_OR_RETURN(newGameConfig);
     _gameConfig = std::move(newGameConfig);
     Data::Hub::GameConfigLoaded().Fire(_gameConfig);
     PlayerControl::PlayerProfile::SetLevelCount(static_cast<std::int64_t>(_gameConfig->Levels.size()));
@@ -218,6 +217,11 @@ void GameManager::SetGameConfig(std::shared_ptr<const Configs::GameConfig> newGa
 bool GameManager::LevelIsLoaded() const {
     return !_attackers.empty() || !_defenders.empty() || _goal || _goalKeeper || _ball || _field || _stand ||
            !_stars.empty();
+}
+
+engine::Vector3 GameManager::GoalPosition() const {
+    const Goaling::Goal* goal = _goal.get();
+    return goal ? goal->Position() : engine::Vector3::zero();
 }
 
 void GameManager::OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfig> levelConfig,
@@ -244,7 +248,7 @@ void GameManager::OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfi
 
 void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig> levelConfig,
                                       std::int64_t levelIndex) {
-    if (!levelConfig) return;
+    PD_CHECK_OR_RETURN(levelConfig);
     // A goal of the level before froze the walkers; this level starts with them moving.
     StopMoveFlag::Set(false);
     // Every start of a level (first play, retry, next) draws from the seed afresh, so its play
@@ -259,7 +263,7 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
 
     if (level.Goal) {
         _goal = PoolingExt::Pool<Goaling::Goal>(_templates.Goal);
-        if (_goal) _goal->Init(level.Goal->TransformInfo);
+        if (Goaling::Goal* goal = _goal.get()) goal->Init(level.Goal->TransformInfo);
     }
 
     const engine::Template* attackerTemplate =
@@ -286,14 +290,14 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
         const engine::Template* keeperTemplate =
             _currentGender ? _templates.GoalKeeperMale : _templates.GoalKeeperFemale;
         _goalKeeper = PoolingExt::Pool<Footballers::GoalKeeper>(keeperTemplate);
-        if (_goalKeeper) {
-            if (engine::Transform* model = _goalKeeper->Plyer()) {
+        if (Footballers::GoalKeeper* keeper = _goalKeeper.get()) {
+            if (engine::Transform* model = keeper->Plyer()) {
                 model->SetLocalPosition(engine::Vector3::zero());
                 model->SetLocalRotation(engine::Quaternion::identity());
             }
             Data::Hub::SetModelsPosition().Fire();
             const Configs::GoalKeeperData& data = *level.GoalKeeper;
-            _goalKeeper->Init(data.TransformInfo, data.FootballerInfo, data.GoalKeeperInfo);
+            keeper->Init(data.TransformInfo, data.FootballerInfo, data.GoalKeeperInfo);
         }
     }
 
@@ -319,10 +323,10 @@ void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig
 Stars::Star* GameManager::SpawnStar(const Configs::TransformInfo& transformInfo,
                                     const Stars::StarInfo& starInfo) {
     Stars::Star* star = PoolingExt::Pool<Stars::Star>(_templates.Star);
-    if (!star) return nullptr;
+    PD_CHECK_OR_RETURN_VALUE(star, nullptr);
     star->Init(transformInfo, starInfo);
-    _stars.insert(star);
-    _spawnedStars.push_back(star);
+    _stars.emplace_back(star);
+    _spawnedStars.emplace_back(star);
     return star;
 }
 
@@ -373,11 +377,12 @@ void GameManager::FillGameFlowByData(const std::vector<Configs::GameFlowStageDat
 
 Footballer* GameManager::GetFootballerByGUID(std::string_view guid) const {
     if (Footballers::IsMissingGuid(guid)) return nullptr;
-    for (Attacker* a : _attackers)
-        if (a && a->FootballerInfo().GUID == guid) return a;
-    for (Defender* d : _defenders)
-        if (d && d->FootballerInfo().GUID == guid) return d;
-    if (_goalKeeper && _goalKeeper->FootballerInfo().GUID == guid) return _goalKeeper;
+    for (const auto& ref : _attackers)
+        if (Attacker* a = ref.get(); a && a->FootballerInfo().GUID == guid) return a;
+    for (const auto& ref : _defenders)
+        if (Defender* d = ref.get(); d && d->FootballerInfo().GUID == guid) return d;
+    if (Footballers::GoalKeeper* keeper = _goalKeeper.get(); keeper && keeper->FootballerInfo().GUID == guid)
+        return keeper;
     return nullptr;
 }
 
@@ -388,16 +393,16 @@ void GameManager::GenerateField(const Configs::FieldData& fieldData) {
         s.hasFieldData = true;
         ++s.fieldLooksDrawn;
     }
-    const engine::Vector3 goalPos = _goal ? _goal->Position() : engine::Vector3::zero();
+    const engine::Vector3 goalPos = GoalPosition();
     Attacker* first = nullptr;
-    for (Attacker* a : _attackers)
-        if (!first || a->Position().z <= first->Position().z) first = a;
+    for (const auto& ref : _attackers)
+        if (Attacker* a = ref.get(); a && (!first || a->Position().z <= first->Position().z)) first = a;
     const engine::Vector3 a = first ? first->Position() : goalPos;
 
     const float aspect = static_cast<float>(engine::Application::screenWidth()) /
                          static_cast<float>(std::max(1, engine::Application::screenHeight()));
     _field = GameField::Field::Generate(*s.fieldData, goalPos.z - a.z, aspect / 0.75f);
-    if (_field) _field->transform()->SetPosition(goalPos);
+    if (GameField::Field* field = _field.get()) field->transform()->SetPosition(goalPos);
 
     if (engine::Text* text = _levelGameUIText.get())
         text->SetText(Localization::Locale::GetLocal("level") + " " + std::to_string(_currentLevelIndex + 1));
@@ -409,27 +414,27 @@ void GameManager::GenerateField(const Configs::FieldData& fieldData) {
 
 void GameManager::SpawnBall() {
     _ball = PoolingExt::Pool<BallControl::Ball>(_templates.Ball);
-    if (_ball) _ball->StarCollectionAllowed = true;
+    if (BallControl::Ball* ball = _ball.get()) ball->StarCollectionAllowed = true;
 }
 
 void GameManager::SpawnStand() {
     _stand = PoolingExt::Pool<GameField::Stand>(_templates.Stand);
-    if (_stand) _stand->SetPositionBasedOnGoal(_goal ? _goal->Position() : engine::Vector3::zero());
+    if (GameField::Stand* stand = _stand.get()) stand->SetPositionBasedOnGoal(GoalPosition());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Play
 
 void GameManager::StartGameFlow() {
-    for (Attacker* a : _attackers)
-        a->Deactivate(false);
+    for (const auto& ref : _attackers)
+        if (Attacker* a = ref.get()) a->Deactivate(false);
     if (Attacker* shooter = _shotOnGoalStage.ShootingAttacker.get(); shooter && !_gameFlowStages.empty()) {
         if (Attacker* lastPasser = _gameFlowStages.back().PassingAttacker.get())
             shooter->ForceRotateTo(lastPasser->Position());
     }
     if (auto* camera = _gameCamera.get()) {
         camera->ResetToInitial();
-        camera->ActivateMaxLimitByZ(_goal ? _goal->Position().z : 0.0f);
+        camera->ActivateMaxLimitByZ(GoalPosition().z);
     }
     _healthPoints = 0;
     // Nothing of an earlier attempt or level may be carried into this one.
@@ -465,9 +470,9 @@ void GameManager::ActivateNextGameFlowStage() {
         if (shooter) shooter->ActivateGoalShooter(&_shotOnGoalStage);
         if (Footballers::GoalKeeper* keeper = _shotOnGoalStage.GoalKeeper.get())
             keeper->ActivateGoalKeeper(&_shotOnGoalStage);
-        if (_goal) _goal->Activate();
+        if (Goaling::Goal* goal = _goal.get()) goal->Activate();
         if (shooter) {
-            AttachBall(shooter, _ball, true);
+            AttachBall(shooter, _ball.get(), true);
             if (auto* camera = _gameCamera.get()) camera->Follow(shooter->transform(), false);
         }
         for (const auto& entry : _shotOnGoalStage.DefenderConfigs)
@@ -482,7 +487,7 @@ void GameManager::ActivateNextGameFlowStage() {
     if (Attacker* receiver = _currentStage->ReceivingAttacker.get())
         receiver->ActivateReceiver(_currentStage);
     if (passer) {
-        AttachBall(passer, _ball, true);
+        AttachBall(passer, _ball.get(), true);
         if (auto* camera = _gameCamera.get()) {
             camera->SetNormalState();
             camera->Follow(passer->transform(), false);
@@ -493,7 +498,7 @@ void GameManager::ActivateNextGameFlowStage() {
 }
 
 void GameManager::ActivateThisGameFlowStage() {
-    if (_shotOnGoalStageRunning && _goal) _goal->Deactivate();
+    if (Goaling::Goal* goal = _goal.get(); goal && _shotOnGoalStageRunning) goal->Deactivate();
     _gameFlowCurrentStageIdx -= 1;
     DeactivateCurrentStageFootballers(false);
     DiscardStageCollectedStars();
@@ -501,7 +506,7 @@ void GameManager::ActivateThisGameFlowStage() {
 }
 
 void GameManager::ActivatePrevGameFlowStage() {
-    if (_shotOnGoalStageRunning && _goal) _goal->Deactivate();
+    if (Goaling::Goal* goal = _goal.get(); goal && _shotOnGoalStageRunning) goal->Deactivate();
     _gameFlowCurrentStageIdx -= 2;
     DeactivateCurrentStageFootballers(false);
     DiscardStageCollectedStars();
@@ -580,7 +585,7 @@ void GameManager::AttachBall(Footballer* toFootballer, BallControl::Ball* ball, 
 }
 
 void GameManager::DetachBall() {
-    DetachBall(_footballerWithBall.get(), _ball);
+    DetachBall(_footballerWithBall.get(), _ball.get());
 }
 void GameManager::DetachBall(BallControl::Ball* ball) {
     DetachBall(_footballerWithBall.get(), ball);
@@ -595,10 +600,10 @@ void GameManager::DetachBall(Footballer* fromFootballer, BallControl::Ball* ball
 // Stars
 
 void GameManager::StarCollect(Stars::Star* star) {
-    if (!star) return;
+    PD_CHECK_OR_RETURN(star);
     SetStarsCollectedAmount(_starsCollectedAmount + 1);
-    _starsCollectedDuringThisStage.push_back(star);
-    _stars.erase(star);
+    _starsCollectedDuringThisStage.emplace_back(star);
+    std::erase(_stars, star);
     StarCollected.Invoke(_starsCollectedAmount);
 }
 
@@ -611,9 +616,13 @@ void GameManager::DiscardStageCollectedStars() {
     // Take every placement first and return every star before taking new ones: the pool may hand
     // back a star of this very list, which would lose its placement otherwise.
     _discardBuffer.clear();
-    for (Stars::Star* star : _starsCollectedDuringThisStage)
-        _discardBuffer.push_back({star->TransformInfo(), star->StarInfo()});
-    _starBuffer.assign(_starsCollectedDuringThisStage.begin(), _starsCollectedDuringThisStage.end());
+    _starBuffer.clear();
+    for (const auto& ref : _starsCollectedDuringThisStage) {
+        if (Stars::Star* star = ref.get()) {
+            _discardBuffer.push_back({star->TransformInfo(), star->StarInfo()});
+            _starBuffer.push_back(star);
+        }
+    }
     _starsCollectedDuringThisStage.clear();
     for (Stars::Star* star : _starBuffer) {
         SetStarsCollectedAmount(_starsCollectedAmount - 1);
@@ -635,21 +644,21 @@ void GameManager::SetStarsToFive() {
 
 void GameManager::UnloadLevel() {
     StopMoveFlag::Set(false);
-    if (_field) _field->Decommission();
+    if (GameField::Field* field = _field.get()) field->Decommission();
     _field = nullptr;
-    if (_goal) _goal->Decommission();
+    if (Goaling::Goal* goal = _goal.get()) goal->Decommission();
     _goal = nullptr;
-    for (Attacker* a : _attackers)
-        a->Decommission();
+    for (const auto& ref : _attackers)
+        if (Attacker* a = ref.get()) a->Decommission();
     _attackers.clear();
-    for (Defender* d : _defenders)
-        d->Decommission();
+    for (const auto& ref : _defenders)
+        if (Defender* d = ref.get()) d->Decommission();
     _defenders.clear();
-    if (_goalKeeper) _goalKeeper->Decommission();
+    if (Footballers::GoalKeeper* keeper = _goalKeeper.get()) keeper->Decommission();
     _goalKeeper = nullptr;
     // Stars still shrinking after their collection go back too (a second return does nothing).
-    for (Stars::Star* star : _spawnedStars)
-        if (star->IsCommissioned()) star->Decommission();
+    for (const auto& ref : _spawnedStars)
+        if (Stars::Star* star = ref.get(); star && star->IsCommissioned()) star->Decommission();
     _spawnedStars.clear();
     _stars.clear();
     if (auto* camera = _gameCamera.get()) {
@@ -673,9 +682,9 @@ void GameManager::ClearLevelBookkeeping() {
 }
 
 void GameManager::UnloadOtherItems() {
-    if (_ball) _ball->Decommission();
+    if (BallControl::Ball* ball = _ball.get()) ball->Decommission();
     _ball = nullptr;
-    if (_stand) _stand->Decommission();
+    if (GameField::Stand* stand = _stand.get()) stand->Decommission();
     _stand = nullptr;
     if (engine::GameObject* label = _levelGameUIObject.get()) label->SetActive(false);
 }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "content/GameConfig.h"
@@ -14,6 +13,8 @@
 #include "content/LevelConfig.h"
 #include "content/StarInfo.h"
 #include "content/TransformInfo.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/routine/Routine.h"
@@ -22,7 +23,6 @@
 #include "framework/Signal.h"
 #include "framework/UpdatableComponent.h"
 #include "match/LevelCompleteData.h"
-#include "match/MatchEvent.h"
 
 namespace BallControl {
 class Ball;
@@ -52,9 +52,6 @@ namespace GameField {
 class Field;
 class Stand;
 }  // namespace GameField
-namespace RuntimeSettings {
-class GameSettings;
-}
 namespace AssetBundles {
 class BundleAssets;
 }
@@ -93,20 +90,20 @@ public:
     static GameManager* Instance();
 
     // Events.
-    MatchEvent<> LevelLoaded;
-    MatchEvent<std::int64_t> HealthEnded;
-    MatchEvent<float, float> LevelTimeChanged;  // time left, level duration
-    MatchEvent<std::int64_t> LevelTimeEnded;
-    MatchEvent<> PassAimingStarted;
-    MatchEvent<bool> PassStarted;
-    MatchEvent<float> PassCompleted;
-    MatchEvent<> ShootAimingStarted;
-    MatchEvent<bool> ShootStarted;
-    MatchEvent<> ShootCompleted;
-    MatchEvent<> GoalScored;
-    MatchEvent<std::int64_t> StarCollected;
-    MatchEvent<Stars::Star*, std::int64_t> StarDiscarded;
-    MatchEvent<State> OnStateChanged;
+    engine::Event<> LevelLoaded;
+    engine::Event<std::int64_t> HealthEnded;
+    engine::Event<float, float> LevelTimeChanged;  // time left, level duration
+    engine::Event<std::int64_t> LevelTimeEnded;
+    engine::Event<> PassAimingStarted;
+    engine::Event<bool> PassStarted;
+    engine::Event<float> PassCompleted;
+    engine::Event<> ShootAimingStarted;
+    engine::Event<bool> ShootStarted;
+    engine::Event<> ShootCompleted;
+    engine::Event<> GoalScored;
+    engine::Event<std::int64_t> StarCollected;
+    engine::Event<Stars::Star*, std::int64_t> StarDiscarded;
+    engine::Event<State> OnStateChanged;
 
     // Static signals, one set per runtime.
     static SignalsFramework::Signal<>& PreLevelStarted();
@@ -135,18 +132,19 @@ public:
     // Properties.
     GM::ScoreManager* ScoreManager() const { return _scoreManager.get(); }
     Combo::ComboManager* ComboManager() const { return _comboManager.get(); }
-    const std::vector<Footballers::Attacker*>& Attackers() const { return _attackers; }
-    const std::vector<Footballers::Defender*>& Defenders() const { return _defenders; }
-    Footballers::GoalKeeper* GoalKeeper() const { return _goalKeeper; }
+    const std::vector<engine::Ref<Footballers::Attacker>>& Attackers() const { return _attackers; }
+    const std::vector<engine::Ref<Footballers::Defender>>& Defenders() const { return _defenders; }
+    Footballers::GoalKeeper* GoalKeeper() const { return _goalKeeper.get(); }
     CameraControl::GameCamera* GameCamera() const { return _gameCamera.get(); }
-    BallControl::Ball* Ball() const { return _ball; }
-    Goaling::Goal* Goal() const { return _goal; }
+    BallControl::Ball* Ball() const { return _ball.get(); }
+    Goaling::Goal* Goal() const { return _goal.get(); }
     Footballers::Footballer* FootballerWithBall() const { return _footballerWithBall.get(); }
     void SetFootballerWithBall(Footballers::Footballer* footballer);
     int StarsCollectedAmount() const { return _starsCollectedAmount; }
     void SetStarsCollectedAmount(int amount);
-    const std::unordered_set<Stars::Star*>& StarsOnPitch() const { return _stars; }
-    const std::vector<Stars::Star*>& StarsCollectedDuringThisStage() const {
+    // The level's stars not yet collected, in the order they were placed.
+    const std::vector<engine::Ref<Stars::Star>>& StarsOnPitch() const { return _stars; }
+    const std::vector<engine::Ref<Stars::Star>>& StarsCollectedDuringThisStage() const {
         return _starsCollectedDuringThisStage;
     }
 
@@ -176,8 +174,8 @@ public:
     const Configs::GameFlowStage* CurrentStage() const;
     const Configs::GameFlowStageShotOnGoal* ShotOnGoalStage() const;
     bool ShotOnGoalStageRunning() const { return _shotOnGoalStageRunning; }
-    GameField::Field* Field() const { return _field; }
-    GameField::Stand* Stand() const { return _stand; }
+    GameField::Field* Field() const { return _field.get(); }
+    GameField::Stand* Stand() const { return _stand.get(); }
     static bool HasFieldData();
     // How many times a pitch look has been asked for in this runtime.
     static int FieldLooksDrawn();
@@ -250,6 +248,8 @@ private:
                        bool& isGlobalRecord, bool& isEarlierMaxStars);
     Stars::Star* SpawnStar(const Configs::TransformInfo& transformInfo, const Stars::StarInfo& starInfo);
     bool LevelIsLoaded() const;
+    // Where the level's goal stands (the origin without one).
+    engine::Vector3 GoalPosition() const;
     void HideAllZonesCircles();
     void ClearLevelBookkeeping();
     Footballers::Attacker* ResolveAttacker(std::string_view guid) const;
@@ -266,21 +266,21 @@ private:
     engine::Ref<Effects::GoalEffect> _goalEffect;
     engine::Ref<engine::GameObject> _levelGameUIObject;
     engine::Ref<engine::Text> _levelGameUIText;
-    std::vector<Footballers::Attacker*> _attackers;
+    std::vector<engine::Ref<Footballers::Attacker>> _attackers;
     engine::Ref<CameraControl::GameCamera> _gameCamera;
-    BallControl::Ball* _ball = nullptr;
+    engine::Ref<BallControl::Ball> _ball;
     int _starsCollectedAmount = 0;
     engine::Ref<Footballers::Footballer> _footballerWithBall;
-    Goaling::Goal* _goal = nullptr;
+    engine::Ref<Goaling::Goal> _goal;
     float _levelTime = 0.0f;
     bool _userActionPerformed = false;
     std::shared_ptr<const Configs::LevelConfig> _currentLevelConfig;
     bool _currentGender = true;
-    GameField::Field* _field = nullptr;
-    std::vector<Footballers::Defender*> _defenders;
-    Footballers::GoalKeeper* _goalKeeper = nullptr;
-    std::unordered_set<Stars::Star*> _stars;
-    GameField::Stand* _stand = nullptr;
+    engine::Ref<GameField::Field> _field;
+    std::vector<engine::Ref<Footballers::Defender>> _defenders;
+    engine::Ref<Footballers::GoalKeeper> _goalKeeper;
+    std::vector<engine::Ref<Stars::Star>> _stars;
+    engine::Ref<GameField::Stand> _stand;
     std::vector<Configs::GameFlowStage> _gameFlowStages;
     int _gameFlowCurrentStageIdx = -1;
     const Configs::GameFlowStage* _currentStage = nullptr;
@@ -288,11 +288,9 @@ private:
     // Kept in place (players hold its address); empty between levels.
     Configs::GameFlowStageShotOnGoal _shotOnGoalStage;
     bool _hasShotOnGoalStage = false;
-    std::vector<Stars::Star*> _starsCollectedDuringThisStage;
+    std::vector<engine::Ref<Stars::Star>> _starsCollectedDuringThisStage;
     int _healthPoints = 0;
     std::int64_t _currentLevelIndex = 0;
-    // The settings as published when created (read again at use: they may be replaced).
-    RuntimeSettings::GameSettings* _gameSettings = nullptr;
     engine::RoutineHandle _assetConfigLoading;
     State _state = State::Undefined;
     bool _stageComplete = false;
@@ -304,9 +302,9 @@ private:
         Stars::StarInfo StarInfo;
     };
     std::vector<StarRecord> _discardBuffer;
-    std::vector<Stars::Star*> _starBuffer;
+    std::vector<Stars::Star*> _starBuffer;  // within one call
     // Every star handed out for this level, so that unloading returns the ones still shrinking.
-    std::vector<Stars::Star*> _spawnedStars;
+    std::vector<engine::Ref<Stars::Star>> _spawnedStars;
     // Compared with the live interface only, never used once that has gone.
     IMatchInterface* _subscribedInterface = nullptr;
     std::vector<engine::ScopedConnection> _interfaceSubscriptions;

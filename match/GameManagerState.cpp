@@ -60,7 +60,8 @@ void GameManager::SetLevelTime(float value) {
     LevelTimeChanged.Invoke(_levelTime, duration);
     if (_levelTime > 0.0f) return;
     // A ball still in flight may yet score or be caught: the time-out waits for it.
-    if (_ball && _ball->CurrentState() == BallControl::Ball::State::Free) return;
+    if (BallControl::Ball* ball = _ball.get(); ball && ball->CurrentState() == BallControl::Ball::State::Free)
+        return;
     _levelTime = 0.0f;
     // Only a running match can run out of time (a second report would end it twice).
     if (_state == State::GameRunning) LevelTimeEnd();
@@ -75,8 +76,8 @@ void GameManager::ReportOutcome(bool isWon, std::int64_t levelReward, std::int64
 }
 
 void GameManager::HideAllZonesCircles() {
-    for (Footballers::Attacker* a : _attackers)
-        a->HideZonesCircle();
+    for (const auto& ref : _attackers)
+        if (Footballers::Attacker* a = ref.get()) a->HideZonesCircle();
 }
 
 void GameManager::LevelTimeEnd() {
@@ -133,14 +134,14 @@ void GameManager::ScoreGoal() {
         effect->Launch(camera ? camera->Position() : engine::Vector3::zero());
     }
     // No star counts once the goal is in: a rebound inside the completion delay collects nothing.
-    if (_ball) _ball->StarCollectionAllowed = false;
+    if (BallControl::Ball* ball = _ball.get()) ball->StarCollectionAllowed = false;
     ShootCompleted.Invoke();
     GoalScored.Invoke();
     if (auto* sounds = Sounds::SoundsManager::Instance()) sounds->MuteSound_crowd(true);
 }
 
 void GameManager::LevelComplete() {
-    if (_ball) _ball->StarCollectionAllowed = false;
+    if (BallControl::Ball* ball = _ball.get()) ball->StarCollectionAllowed = false;
     SetState(State::GamePause);
     const std::int64_t reward = !_currentLevelConfig || _currentLevelConfig->HasSkinReward()
                                     ? 0

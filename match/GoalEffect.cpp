@@ -28,8 +28,9 @@ void GoalEffect::Launch(engine::Vector3 cameraPos) {
 }
 
 void GoalEffect::Start() {
-    // Every burst of a goal is in the pool before the first goal.
-    Pooling::PoolingExt::PrewarmAuto(_effect, _effectsAmount);
+    // Every burst of a goal is in the pool before the first goal, twice over: the next level's goal
+    // can come while the last one's bursts still play.
+    Pooling::PoolingExt::PrewarmAuto(_effect, 2 * _effectsAmount);
 }
 
 void GoalEffect::Unregister() {

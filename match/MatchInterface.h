@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/LevelConfig.h"
-#include "match/MatchEvent.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class Component;
@@ -22,11 +22,11 @@ public:
     virtual ~IMatchInterface() = default;
 
     // A level was chosen and the screen is ready for it: load and start it.
-    MatchEvent<LevelPtr, std::int64_t> MainMenu_LevelButtonClick;
+    engine::Event<LevelPtr, std::int64_t> MainMenu_LevelButtonClick;
     // The in-game tap area was pressed.
-    MatchEvent<> Game_PointerDown;
+    engine::Event<> Game_PointerDown;
     // The player left the level for the main menu.
-    MatchEvent<> Game_GoToMainMenuBtnClick;
+    engine::Event<> Game_GoToMainMenuBtnClick;
 
     // The configuration swap waits for the main menu.
     virtual bool IsOnMainMenu() const = 0;

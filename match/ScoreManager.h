@@ -2,9 +2,9 @@
 // The level's score: the main score from passes (more for a more accurate pass), the goal and
 // combos, and the bonus score from stars. Shows floating labels with the points earned.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
-#include "match/MatchEvent.h"
 
 namespace Stars {
 class Star;
@@ -16,8 +16,8 @@ class GameManager;
 
 class ScoreManager : public engine::Component {
 public:
-    MatchEvent<int, bool> MainScoreChanged;  // new main score, from a combo
-    MatchEvent<int> MainScoreReset;
+    engine::Event<int, bool> MainScoreChanged;  // new main score, from a combo
+    engine::Event<int> MainScoreReset;
 
     void SetLabelTemplate(const engine::Template* label) { _scoreObject = label; }
     void SetScoreForGoal(int v) { _scoreForGoal = v; }

@@ -75,7 +75,8 @@ private:
     engine::Vector3 _linkCompensationScale{10.0f, 10.0f, 10.0f};
     engine::Ref<engine::Collider> _collider;
     engine::Ref<engine::Renderer> _renderer;
-    static constexpr int kCollectBurstsAtOnce = 4;
+    // A level's five stars, and the five of the level just left whose bursts may still be playing.
+    static constexpr int kCollectBurstsAtOnce = 10;
     const engine::Template* _collectEffect = nullptr;
     std::function<void()> _decommisionOnComplete;
     std::shared_ptr<engine::Material> _renderMat;

@@ -7,9 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/Shader.h"
 #include "framework/Hub.h"
-#include "pitch/PngTexture.h"
 
 namespace GameField {
 
@@ -108,7 +108,7 @@ void FieldSystem::OnGameConfigLoaded(const std::shared_ptr<const Configs::GameCo
             if (!it->second) *error = data.AssetName + ": cannot be decoded";
             return it->second;
         }
-        auto t = PngTexture::Decode(*data.Png, data.AssetName, error);
+        auto t = engine::PngTexture::Decode(*data.Png, data.AssetName, error);
         decoded[data.Png.get()] = t;
         return t;
     };

@@ -3,10 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRegistry.h"
 #include "framework/AutoPooler.h"
 #include "framework/GenericPooler.h"
 #include "match/ComboManager.h"
@@ -35,6 +37,10 @@ using engine::Vector3;
 MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
                            UI::InterfaceFactories factories) {
     MatchScene scene;
+    // What the busiest level switches on in play: every receiver's ring and the score labels are
+    // canvases, each effect a particle system, each defender and the ball a trail.
+    engine::RenderRegistry::Get().Reserve({1024, 64, 16});
+    engine::UIRegistry::Get().Reserve(32);
     const MatchTemplateSet& templates = MatchTemplateLibrary::Register(config ? config->BallConfig : nullptr);
     scene.Templates = &templates;
 

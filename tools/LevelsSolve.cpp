@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iomanip>
 #include <optional>
 #include <ostream>
@@ -382,7 +383,7 @@ std::string Percent(float share) {
 int Usage(std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "pitchdash-levels solve: " << problem << "\n";
     err << "usage: pitchdash-levels solve [DIR] [--horizon SECONDS] [--jobs N] [--level N] [--seed S] "
-           "[--verbose]\n";
+           "[--verbose] [--lines FILE]\n";
     return 2;
 }
 
@@ -417,6 +418,7 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
     SolveOptions options;
     std::optional<std::string> dir;
     bool verbose = false;
+    std::string linesPath;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -429,6 +431,10 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
         try {
             if (a == "--verbose" || a == "-v") {
                 verbose = true;
+            } else if (a == "--lines") {
+                const std::string* v = value("--lines");
+                if (!v) return 2;
+                linesPath = *v;
             } else if (a == "--horizon") {
                 const std::string* v = value("--horizon");
                 if (!v) return 2;
@@ -509,18 +515,29 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         allWinnable = allWinnable && s.Winnable;
     }
+    // No stage may ask for a tap inside fewer than two frames: below that it is luck, not timing.
+    bool wideEnough = true;
+    for (const LevelSolution& s : results)
+        for (size_t i = 0; i < s.Stages.size(); ++i)
+            if (s.Winnable && s.Stages[i].Winning < 2) {
+                out << "level " << s.Index + 1 << " stage " << i + 1 << ": a window of "
+                    << s.Stages[i].Winning << " frame(s)\n";
+                wideEnough = false;
+            }
     if (results.size() > 1) {
-        // A level's windows summed up two ways, each averaged over blocks of five levels: the mean
-        // of its stages' windows, and its narrowest one.
-        auto blocks = [&](const char* what, auto measure) {
-            out << what << " by block of five levels:";
+        // A level's windows summed up two ways over blocks of ten levels: the mean of its stages'
+        // windows, averaged; and its narrowest one, averaged and at its narrowest in the block.
+        auto blocks = [&](const char* what, auto measure, bool lowest) {
+            out << what << " by block of ten levels:";
             std::vector<float> values;
-            for (size_t b = 0; b < results.size(); b += 5) {
-                float sum = 0.0f;
+            for (size_t b = 0; b < results.size(); b += 10) {
+                float sum = 0.0f, least = 1.0f;
                 size_t n = 0;
-                for (size_t i = b; i < std::min(results.size(), b + 5); ++i, ++n)
+                for (size_t i = b; i < std::min(results.size(), b + 10); ++i, ++n) {
                     sum += measure(results[i]);
-                values.push_back(n ? sum / static_cast<float>(n) : 0.0f);
+                    least = std::min(least, measure(results[i]));
+                }
+                values.push_back(lowest ? least : (n ? sum / static_cast<float>(n) : 0.0f));
                 out << " " << Percent(values.back());
             }
             bool narrowing = true;
@@ -528,11 +545,30 @@ int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 narrowing = narrowing && values[i] <= values[i - 1] + 1e-6f;
             out << (narrowing ? "  (narrowing)" : "  (NOT narrowing)") << "\n";
         };
-        blocks("mean window     ", [](const LevelSolution& s) { return s.MeanShare(); });
-        blocks("narrowest window", [](const LevelSolution& s) { return s.MinShare(); });
+        blocks(
+            "mean window           ", [](const LevelSolution& s) { return s.MeanShare(); }, false);
+        blocks(
+            "narrowest window, mean", [](const LevelSolution& s) { return s.MinShare(); }, false);
+        blocks(
+            "narrowest window, min ", [](const LevelSolution& s) { return s.MinShare(); }, true);
+    }
+    if (!linesPath.empty()) {
+        // The winning lines, one level a line: its number, then its taps in seconds from its start.
+        std::ofstream lines(linesPath);
+        for (const LevelSolution& s : results) {
+            if (!s.Winnable) continue;
+            lines << s.Index + 1;
+            for (float t : s.Taps)
+                lines << ' ' << std::setprecision(9) << t;
+            lines << '\n';
+        }
+        if (!lines) {
+            err << "pitchdash-levels solve: cannot write " << linesPath << "\n";
+            return 1;
+        }
     }
     out << (allWinnable ? "every level can be won\n" : "some levels cannot be won\n");
-    return allWinnable ? 0 : 1;
+    return allWinnable && wideEnough ? 0 : 1;
 }
 
 }  // namespace Tools

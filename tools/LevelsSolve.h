@@ -1,10 +1,12 @@
 #pragma once
-// pitchdash-levels solve [DIR] [--horizon S] [--jobs N] [--level N] [--seed S]: plays every level of
-// the content in DIR (default: the shipped content) headless, trying each frame in turn as the tap
+// pitchdash-levels solve [DIR] [--horizon S] [--jobs N] [--level N] [--seed S] [--lines FILE]: plays every
+// level of the content in DIR (default: the shipped content) headless, trying each frame in turn as the tap
 // moment of each stage, and reports whether the level can be won, the share of winning tap moments
 // per stage over the first S seconds after the stage begins (the timing window), the most stars a
-// winning line of play collects, and whether the windows narrow along the pack.
-// Exit codes: 0 every level can be won, 1 a level cannot be won or the content has errors, 2 usage.
+// winning line of play collects, and whether the windows narrow along the pack by blocks of ten
+// levels. --lines writes each winning line of play (level number, then its taps in seconds).
+// Exit codes: 0 every level can be won with no window under two frames, 1 otherwise or when the
+// content has errors, 2 usage.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>

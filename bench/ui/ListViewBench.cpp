@@ -1,7 +1,8 @@
 // A level strip of 100 cells (a frame, a badge, five stars, a number and a button each) in a
 // recycling list view, dragged back and forth and left to coast, frame after frame: the UI's share
-// of a frame (pointer events, scroll, cell recycling, draw lists). Reports heap allocations per
-// frame once warm (the promise is none), quads and text runs per frame.
+// of a frame (pointer events, scroll, cell recycling, draw lists), and the same frame drawn through
+// the GL renderer. Reports the median frame, heap allocations per frame once warm (the promise is
+// none), quads, text runs and draw calls per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,9 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/gl/GLRenderer.h"
+#include "engine/backends/sdl/Window.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/text/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -79,25 +86,27 @@ public:
     }
 };
 
-void BM_LevelStripScrolling(benchmark::State& state) {
-    Runtime rt;
+// The menu's strip and one gesture per 120 frames: a 20-frame drag left, 40 frames of coasting,
+// then the same to the right.
+struct Strip {
     Levels levels;
-    Canvas* canvas = CreateCanvas("Menu");
-    auto* strip = Child("Strip", canvas->transform(), {0, 0}, {1080, 500});
-    strip->gameObject()->AddComponent<Image>()->SetColor(Color::FromBytes(20, 60, 30));
-    strip->gameObject()->AddComponent<RectMask2D>();
-    auto* list = strip->gameObject()->AddComponent<RecyclingListView>();
-    list->scrollRect()->SetContent(Child("Content", strip->transform(), {0, 0}, {0, 0}));
-    list->SetLeftMargin(432);
-    list->SetRightMargin(432);
-    list->SetSpacing(40);
-    list->SetDataSource(&levels);
-    list->ReloadData();
-    EventSystem& events = EventSystem::current();
-
-    // One gesture: a 20-frame drag left, 40 frames of coasting, then the same to the right.
+    RecyclingListView* list = nullptr;
     int frame = 0;
-    auto step = [&] {
+    Strip() {
+        Canvas* canvas = CreateCanvas("Menu");
+        auto* strip = Child("Strip", canvas->transform(), {0, 0}, {1080, 500});
+        strip->gameObject()->AddComponent<Image>()->SetColor(Color::FromBytes(20, 60, 30));
+        strip->gameObject()->AddComponent<RectMask2D>();
+        list = strip->gameObject()->AddComponent<RecyclingListView>();
+        list->scrollRect()->SetContent(Child("Content", strip->transform(), {0, 0}, {0, 0}));
+        list->SetLeftMargin(432);
+        list->SetRightMargin(432);
+        list->SetSpacing(40);
+        list->SetDataSource(&levels);
+        list->ReloadData();
+    }
+    void Step() {
+        EventSystem& events = EventSystem::current();
         int phase = frame % 120;
         float dir = phase < 60 ? -1.0f : 1.0f;
         int inPhase = phase % 60;
@@ -106,37 +115,92 @@ void BM_LevelStripScrolling(benchmark::State& state) {
         if (inPhase < 20)
             events.Enqueue({PointerInput::Move, 0, from + Vector2{dir * 30.0f * (inPhase + 1), 0}});
         if (inPhase == 20) events.Enqueue({PointerInput::Up, 0, from + Vector2{dir * 600.0f, 0}});
-        rt.Tick(1.0f / 60.0f);
-        UIRenderer::BuildDrawLists();
+        Runtime::Current().Tick(1.0f / 60.0f);
         ++frame;
-    };
-    for (int i = 0; i < 240; ++i)  // warm: every cell the gesture reaches has been made once
-        step();
+    }
+};
 
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
+
+template <class Frame>
+void Measure(benchmark::State& state, Frame&& frame, RecyclingListView* list) {
+    for (int i = 0; i < 240; ++i)  // warm: every cell the gesture reaches has been made once
+        frame();
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(state.max_iterations));
     size_t allocs = 0, frames = 0;
     for (auto _ : state) {
         AllocationCounter::Scope scope;
         auto t0 = Clock::now();
-        step();
+        frame();
         auto t1 = Clock::now();
         allocs += scope.Made();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         ++frames;
     }
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-    auto lists = UIRenderer::BuildDrawLists();
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    state.counters["active_cells"] = static_cast<double>(list->activeCellViews().size());
     state.counters["cells_made"] =
         static_cast<double>(list->activeCellViews().size() + list->recycledCellViews().size());
-    state.counters["scroll_pos"] = list->scrollPosition();
+}
+
+// The UI's own work: events, scrolling, recycling and the draw lists.
+void BM_LevelStripScrolling(benchmark::State& state) {
+    Runtime rt;
+    Strip strip;
+    Measure(
+        state,
+        [&] {
+            strip.Step();
+            UIRenderer::BuildDrawLists();
+        },
+        strip.list);
+    auto lists = UIRenderer::BuildDrawLists();
     state.counters["quads"] = lists.empty() ? 0.0 : static_cast<double>(lists[0].list.quads.size());
     state.counters["texts"] = lists.empty() ? 0.0 : static_cast<double>(lists[0].list.texts.size());
 }
 BENCHMARK(BM_LevelStripScrolling)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+// The whole frame drawn offscreen at 1080 x 1920 through the GL renderer (waiting for the GPU), with
+// the real text measure: frame time, draw calls, and allocations of the render path too.
+void BM_LevelStripScrollingGL(benchmark::State& state) {
+    Runtime rt;
+    WindowOptions o;
+    o.width = 1080;
+    o.height = 1920;
+    o.offscreen = true;
+    o.vsync = false;
+    o.highDpi = false;
+    std::string why;
+    auto window = Window::Create(o, &why);
+    auto renderer = window ? GLRenderer::Create(&why) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no GL context: " + why).c_str());
+        return;
+    }
+    RenderQueue::Get().SetBackend(renderer.get());
+    Application::SetScreenSize(1080, 1920);
+    UIRenderer::SetSubmitFunction(
+        [](const UIDrawList& list, const Matrix4x4* world) { RenderQueue::Get().SubmitUI(list, world); });
+    Text::SetMeasureFunction([](const TextMeasureRequest& r) {
+        return MeasureText(r.text, r.font, r.fontSize, r.bold, r.lineSpacing, r.maxWidth);
+    });
+    auto* cam = GameObject::Create("Main")->AddComponent<Camera>();
+    cam->SetTaggedMain(true);
+    cam->SetClearFlags(Camera::ClearFlags::SolidColor);
+    Strip strip;
+    Measure(
+        state,
+        [&] {
+            strip.Step();
+            renderer->Finish();
+            window->SwapBuffers();
+        },
+        strip.list);
+    state.counters["draw_calls"] = renderer->lastStats().drawCalls;
+    RenderQueue::Get().SetBackend(nullptr);
+}
+BENCHMARK(BM_LevelStripScrollingGL)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

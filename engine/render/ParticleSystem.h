@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/render/Gradient.h"
-#include "engine/tween/AnimationCurve.h"
 
 namespace engine {
 

@@ -18,10 +18,17 @@ class LineRenderer;
 
 struct RenderRegistry {
     static RenderRegistry& Get();
-    // Room for what a level switches on and off, so that an effect starting in play does not grow a list.
-    RenderRegistry() {
-        particleSystems.reserve(64);
-        trails.reserve(16);
+
+    // Room the game asks for at start-up, so that an effect switched on in play does not grow a list.
+    struct Capacities {
+        size_t renderers = 0;
+        size_t particleSystems = 0;
+        size_t trails = 0;
+    };
+    void Reserve(const Capacities& c) {
+        renderers.reserve(c.renderers);
+        particleSystems.reserve(c.particleSystems);
+        trails.reserve(c.trails);
     }
 
     std::vector<Renderer*> renderers;

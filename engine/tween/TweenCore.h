@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenPath.h"
 #include "engine/tween/TweenTypes.h"

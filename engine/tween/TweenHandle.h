@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Waits.h"
-#include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
 

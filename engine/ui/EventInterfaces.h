@@ -1,6 +1,9 @@
 #pragma once
 // Interfaces a component implements to receive UI events. The event system calls every enabled
 // component on the target object that implements the interface.
+#include <string_view>
+
+#include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -50,6 +53,17 @@ public:
 class ISubmitHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnSubmit(BaseEventData& eventData) = 0;
+};
+
+// Keys and typed text go to the selected object.
+class IKeyInputHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnKeyInput(const UIKeyInput& key, BaseEventData& eventData) = 0;
+};
+class ITextInputHandler : public virtual IEventSystemHandler {
+public:
+    // Valid UTF-8, one or more characters.
+    virtual void OnTextInput(std::string_view utf8, BaseEventData& eventData) = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,9 @@ bool ContainsInclusive(Rect r, float x, float y) {
     return x >= r.xMin() && x <= r.xMax() && y >= r.yMin() && y <= r.yMax();
 }
 constexpr size_t kMaxIdlePointers = 16;
+// A frame's typing never needs more; a flood beyond it is dropped.
+constexpr size_t kMaxQueuedKeys = 256;
+constexpr size_t kMaxQueuedText = 4096;
 }  // namespace
 
 EventSystem::EventSystem() {
@@ -45,6 +48,42 @@ void EventSystem::Enqueue(PointerInput input) {
     _queue.push_back(input);
 }
 
+void EventSystem::EnqueueKey(UIKeyInput key) {
+    if (_keys.size() < kMaxQueuedKeys) _keys.push_back(key);
+}
+
+void EventSystem::EnqueueText(std::string_view utf8) {
+    if (_text.size() + utf8.size() <= kMaxQueuedText) _text.append(utf8);
+}
+
+void EventSystem::HandleKeysAndText() {
+    if (_handlingKeys) return;  // called from a key handler: the rest waits for the next call
+    _handlingKeys = true;
+    _keysProcessing.swap(_keys);
+    _textProcessing.swap(_text);
+    BaseEventData data;
+    if (!_textProcessing.empty()) {
+        if (GameObject* go = _selected.get())
+            ExecuteEvents::Execute<ITextInputHandler>(go, [&](ITextInputHandler& h) {
+                data.Reset();
+                h.OnTextInput(_textProcessing, data);
+            });
+    }
+    for (size_t i = 0; i < _keysProcessing.size(); ++i) {
+        const UIKeyInput k = _keysProcessing[i];
+        GameObject* go = _selected.get();
+        if (!go) continue;
+        data.Reset();
+        bool taken =
+            ExecuteEvents::Execute<IKeyInputHandler>(go, [&](IKeyInputHandler& h) { h.OnKeyInput(k, data); });
+        if (!taken && k.down && !k.repeat && k.key == UIKeyInput::Key::Return)
+            ExecuteEvents::Execute<ISubmitHandler>(go, [&](ISubmitHandler& h) { h.OnSubmit(data); });
+    }
+    _keysProcessing.clear();
+    _textProcessing.clear();
+    _handlingKeys = false;
+}
+
 float EventSystem::dragThreshold() const {
     float dpi = Application::dpi();
     float scale = dpi > 0.0f ? dpi / kReferenceDpi : 1.0f;
@@ -61,6 +100,7 @@ void EventSystem::ProcessEvents() {
     for (size_t i = 0; i < _processing.size(); ++i)
         Handle(_processing[i]);
     _processing.clear();
+    HandleKeysAndText();
 }
 
 EventSystem::PointerState* EventSystem::Find(int id) {

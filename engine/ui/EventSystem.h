@@ -4,10 +4,13 @@
 // siblings over earlier ones). A press and release on the same click handler is a click unless the
 // pointer moved past the drag threshold in between: then it was a drag, never a click.
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/ui/KeyboardInput.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/UICamera.h"
@@ -30,10 +33,14 @@ public:
     static constexpr int kEventsHookOrder = 100;
 
     void Enqueue(PointerInput input);
+    // Keys and typed text, for the selected object (an input field); handled after the pointers
+    // queued before them. Return on a selected object that takes no keys submits it.
+    void EnqueueKey(UIKeyInput key);
+    void EnqueueText(std::string_view utf8);
     // Handles everything queued, in order (the Events hook calls it; tests may call it directly).
     // Input queued by a handler waits for the next call.
     void ProcessEvents();
-    size_t pendingCount() const { return _queue.size(); }
+    size_t pendingCount() const { return _queue.size() + _keys.size() + (_text.empty() ? 0 : 1); }
 
     // Off: while one pointer is down, every other pointer is ignored until it is released.
     bool multiTouchEnabled() const { return _multiTouch; }
@@ -74,7 +81,11 @@ private:
     PointerState& FindOrAdd(int id);
     bool AnyOtherDown(int id) const;
 
+    void HandleKeysAndText();
     std::vector<PointerInput> _queue, _processing;
+    std::vector<UIKeyInput> _keys, _keysProcessing;
+    std::string _text, _textProcessing;
+    bool _handlingKeys = false;
     std::vector<PointerState> _pointers;
     std::vector<int> _ignored;
     std::vector<Canvas*> _canvases;

@@ -70,6 +70,11 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, Vector2 localPoint) cons
     return _sprite->texture->GetPixel(px, py).a >= _alphaHitThreshold;
 }
 
+void RawImage::SetRenderTexture(std::shared_ptr<RenderTexture> rt) {
+    _texture = rt ? rt->texture() : nullptr;
+    _renderTexture = std::move(rt);
+}
+
 void RawImage::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!_texture || !rt) return;
@@ -84,7 +89,8 @@ void RawImage::PopulateDraw(UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     UIQuad& q = ctx.AddQuad();
     ListCorners(ctx, rt->rect(), q.corners);
-    q.texture = _texture.get();
+    // A resized render texture makes a new colour texture: follow it.
+    q.texture = _renderTexture ? _renderTexture->texture().get() : _texture.get();
     q.material = material().get();
     q.uvRect = _uvRect;
     q.color = c;

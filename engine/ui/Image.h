@@ -4,6 +4,7 @@
 // from an origin, clockwise or not.
 #include <memory>
 
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
@@ -64,7 +65,14 @@ private:
 class RawImage : public Graphic {
 public:
     const std::shared_ptr<Texture2D>& texture() const { return _texture; }
-    void SetTexture(std::shared_ptr<Texture2D> t) { _texture = std::move(t); }
+    void SetTexture(std::shared_ptr<Texture2D> t) {
+        _texture = std::move(t);
+        _renderTexture.reset();
+    }
+    // Shows what a camera draws into the render texture, as it is drawn that frame; the image
+    // keeps the render texture alive.
+    const std::shared_ptr<RenderTexture>& renderTexture() const { return _renderTexture; }
+    void SetRenderTexture(std::shared_ptr<RenderTexture> rt);
     // In normalized texture coordinates, origin bottom-left.
     Rect uvRect() const { return _uvRect; }
     void SetUvRect(Rect r) { _uvRect = r; }
@@ -74,6 +82,7 @@ public:
 
 private:
     std::shared_ptr<Texture2D> _texture;
+    std::shared_ptr<RenderTexture> _renderTexture;
     Rect _uvRect{0, 0, 1, 1};
 };
 

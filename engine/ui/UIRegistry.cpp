@@ -17,11 +17,12 @@ namespace {
 constexpr size_t kReservedDepth = 16;  // hierarchy depth of a canvas, most of the time
 }  // namespace
 
-UIRegistry::UIRegistry() {
-    // Entries for the canvases of a busy level, ring labels included, made before play needs them.
-    _scratch.resize(32);
-    for (Entry& e : _scratch)
-        e.path.reserve(kReservedDepth);
+UIRegistry::UIRegistry() = default;
+
+void UIRegistry::Reserve(size_t count) {
+    canvases.reserve(count);
+    while (_scratch.size() < count)
+        _scratch.emplace_back().path.reserve(kReservedDepth);
 }
 
 void UIRegistry::SortedRootCanvases(std::vector<Canvas*>& out) {

@@ -13,6 +13,9 @@ class Canvas;
 struct UIRegistry {
     static UIRegistry& Get();
     UIRegistry();
+    // Room for this many root canvases, asked for by the game at start-up so sorting them in play
+    // allocates nothing.
+    void Reserve(size_t canvases);
 
     std::vector<Canvas*> canvases;  // enabled, in enable order
     uint32_t rectTransformEpoch = 0;

@@ -24,9 +24,9 @@ protected:
     LoadedContent content;
 };
 
-TEST_F(ShippedContent, LoadsThirtyValidLevels) {
+TEST_F(ShippedContent, LoadsAHundredValidLevels) {
     const GameConfig& game = *content.Game;
-    ASSERT_EQ(game.Levels.size(), 30u);
+    ASSERT_EQ(game.Levels.size(), 100u);
     for (const auto& level : game.Levels) {
         EXPECT_TRUE(level->IsValid()) << level->Name;
         EXPECT_TRUE(level->Goal) << level->Name;
@@ -76,7 +76,8 @@ TEST_F(ShippedContent, StartsGentleAndGrowsSteadily) {
         }
     }
     EXPECT_EQ(levels[0]->GameFlowStagesData.size(), 1u);
-    EXPECT_EQ(levels.back()->GameFlowStagesData.size(), 7u);
+    EXPECT_EQ(levels[29]->GameFlowStagesData.size(), 7u);
+    EXPECT_GE(levels.back()->GameFlowStagesData.size(), 7u);
     for (std::size_t i = 1; i < levels.size(); ++i) {
         EXPECT_GE(levels[i]->LevelDuration, levels[i - 1]->LevelDuration) << levels[i]->Name;
         EXPECT_GE(levels[i]->GameFlowStagesData.size() + 1, levels[i - 1]->GameFlowStagesData.size())

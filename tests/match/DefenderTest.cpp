@@ -74,6 +74,28 @@ TEST_F(DefenderTest, AChaserReachingAHeldBallTakesItFromThePasserAtNormalKickSpe
     EXPECT_GT(d->Position().z, 4.5f - 1e-3f);  // it runs no further than the tackle point
 }
 
+TEST_F(DefenderTest, AChaserThatWaitsHoldsItsGroundForItsWaitThenRuns) {
+    Footballers::Attacker* passer = players::MakeAttacker(&zoneTemplate, {0, 0, 0});
+    Defender* d = players::MakeDefender({0, 0, 14}, 180.0f);
+    Configs::GameFlowStage stage;
+    stage.PassingAttacker = passer;
+    auto run = std::make_shared<Configs::DefenderMoveToAttackerConfig>();
+    run->WaitTime = 1.0f;
+    d->Activate(&stage, run);
+    Step(57);
+    EXPECT_EQ(d->Position(), (Vector3{0, 0, 14})) << "still waiting";
+    Step(33);
+    EXPECT_NEAR(d->Position().z, 14.0f - 5.0f * 30 / 60.0f, 0.4f) << "running at its speed";
+    // A stage that ends during the wait leaves it standing.
+    d->Deactivate();
+    d->Activate(&stage, run);
+    Step(30);
+    d->Deactivate();
+    const Vector3 stood = d->Position();
+    Step(90);
+    EXPECT_EQ(d->Position(), stood);
+}
+
 TEST_F(DefenderTest, AChaserWithNoAttackerToRunAtHoldsItsGround) {
     Defender* d = players::MakeDefender({3, 0, 14});
     Configs::GameFlowStage stage;  // its passer did not resolve

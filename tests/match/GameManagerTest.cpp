@@ -132,10 +132,10 @@ TEST(GameManagerResolution, ResolutionTakesAttackersFirstThenDefendersThenTheKee
     copy->GoalKeeper->FootballerInfo.GUID = shared;
     Game g;
     ASSERT_TRUE(g.Start(copy, level));
-    EXPECT_EQ(g.gm->GetFootballerByGUID(shared), g.gm->Defenders()[0]);
+    EXPECT_EQ(g.gm->GetFootballerByGUID(shared), g.gm->Defenders()[0].get());
     copy->Attackers[1].FootballerInfo.GUID = shared;
     ASSERT_TRUE(g.Start(copy, level));
-    EXPECT_EQ(g.gm->GetFootballerByGUID(shared), g.gm->Attackers()[1]);
+    EXPECT_EQ(g.gm->GetFootballerByGUID(shared), g.gm->Attackers()[1].get());
 }
 
 TEST(GameManagerPitch, RestartKeepsThePitchLookWhileTheNextLevelAndTheMenuDrawANewOne) {

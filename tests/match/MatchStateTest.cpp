@@ -280,6 +280,17 @@ TEST(MatchStars, StarsOfAnEarlierAttemptDoNotCarryIntoTheNextOne) {
     EXPECT_EQ(gm.StarsOnPitch().size(), flow::Shipped()->Levels[0]->Stars.size());
 }
 
+TEST(MatchStars, TheStarsOnThePitchKeepTheLevelsOrder) {
+    Game g;
+    ASSERT_TRUE(g.Start(0));
+    const auto& placed = flow::Shipped()->Levels[0]->Stars;
+    const auto& stars = g.gm->StarsOnPitch();
+    ASSERT_GT(placed.size(), 1u);
+    ASSERT_EQ(stars.size(), placed.size());
+    for (size_t i = 0; i < stars.size(); ++i)
+        EXPECT_EQ(stars[i]->TransformInfo().Position, placed[i].TransformInfo.Position) << "star " << i;
+}
+
 TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
     Game g;
     ASSERT_TRUE(g.Start(0));
@@ -289,7 +300,7 @@ TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
         g.harness.Step();
     ASSERT_EQ(gm.StarsCollectedAmount(), 2);
     std::vector<Configs::TransformInfo> places;
-    for (Stars::Star* s : gm.StarsCollectedDuringThisStage())
+    for (const auto& s : gm.StarsCollectedDuringThisStage())
         places.push_back(s->TransformInfo());
     const int bonus = g.harness.Outcome().BonusScore;
     gm.ActivateThisGameFlowStage();
@@ -298,7 +309,7 @@ TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
     EXPECT_EQ(gm.StarsOnPitch().size(), flow::Shipped()->Levels[0]->Stars.size());
     for (const auto& place : places) {
         bool found = false;
-        for (Stars::Star* s : gm.StarsOnPitch())
+        for (const auto& s : gm.StarsOnPitch())
             found = found || (s->TransformInfo().Position == place.Position && s->IsCommissioned());
         EXPECT_TRUE(found) << "a star is back at " << place.Position.x << ", " << place.Position.z;
     }

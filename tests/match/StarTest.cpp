@@ -63,7 +63,7 @@ TEST_F(StarTest, ASixthStarLeavesTheCountAtFiveButIsStillRecorded) {
     EXPECT_EQ(match->gm->StarsCollectedAmount(), 5);
     EXPECT_EQ(collected, std::vector<std::int64_t>{5});
     ASSERT_EQ(match->gm->StarsCollectedDuringThisStage().size(), 1u);
-    EXPECT_EQ(match->gm->StarsCollectedDuringThisStage()[0], star);
+    EXPECT_EQ(match->gm->StarsCollectedDuringThisStage()[0].get(), star);
 }
 
 TEST_F(StarTest, NothingIsCollectedOnceCollectionIsForbidden) {

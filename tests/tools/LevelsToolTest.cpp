@@ -59,7 +59,7 @@ private:
 TEST(LevelsTool, TheShippedPackValidates) {
     ToolRun r = Tool({"validate"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find(": 30 levels, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 100 levels, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" 0 errors, 0 warnings"), std::string::npos) << r.out;
 }
 
@@ -102,7 +102,7 @@ TEST(LevelsTool, UsageErrorsExitWithTwo) {
 TEST(LevelsTool, StatsListsEveryLevel) {
     ToolRun r = Tool({"stats"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(CountLines(r.out, "\n"), "31");  // a header and 30 levels
+    EXPECT_EQ(CountLines(r.out, "\n"), "101");  // a header and 100 levels
     EXPECT_NE(r.out.find("01-first-touch"), std::string::npos);
     EXPECT_NE(r.out.find("30-grand-final"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/backends/InputQueue.h"
 #include "engine/core/Application.h"
@@ -70,6 +71,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     // Without a display SDL would try Wayland first and print noise; the offscreen driver needs none.
     const char* env = std::getenv("SDL_VIDEODRIVER");
     bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    const bool askedOffscreen = o.offscreen || (env && std::string_view(env) == "offscreen");
+    if (!askedOffscreen && !o.offscreenFallback && (!env || !*env) && noDisplay) {
+        SetError(error, std::string(kNoDisplay) + " (DISPLAY is not set)");
+        return nullptr;
+    }
     if (o.offscreen || ((!env || !*env) && noDisplay)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SetError(error, std::string("SDL video: ") + SDL_GetError());
@@ -79,6 +85,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     const char* driver = SDL_GetCurrentVideoDriver();
     w->_driver = driver ? driver : "";
     w->_offscreen = w->_driver == "offscreen";
+    if (w->_offscreen && !askedOffscreen && !o.offscreenFallback) {
+        const char* display = std::getenv("DISPLAY");
+        SetError(error,
+                 std::string(kNoDisplay) + " (DISPLAY=" + (display ? display : "") + " cannot be reached)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
 
     auto tryContext = [&](bool gles) -> bool {
         SDL_GL_ResetAttributes();

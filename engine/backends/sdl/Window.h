@@ -19,12 +19,17 @@ struct WindowOptions {
     bool hidden = false;
     // SDL's offscreen video driver (EGL, no display needed); also chosen when there is no display.
     bool offscreen = false;
+    // False: a window nobody can see is refused rather than made on the offscreen driver (when the
+    // display named in DISPLAY cannot be reached, say); Create fails with kNoDisplay.
+    bool offscreenFallback = true;
     // An OpenGL ES 3.0 context instead of desktop GL 3.3 core.
     bool gles = false;
 };
 
 class Window {
 public:
+    // The start of Create's error when there is no display and offscreenFallback is off.
+    static constexpr const char* kNoDisplay = "no display to open a window on";
     // Null with a reason when SDL video or a GL context cannot be had.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
     ~Window();

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/backends/GameLoop.h"
@@ -141,4 +142,19 @@ TEST(GameLoopTest, FramePauseKeepsTheRateAndDoesNotRaceToCatchUp) {
     // The low rate of a hidden window.
     double hidden = 0.0;
     EXPECT_NEAR(FramePause(0.001, GameLoopOptions::kHiddenFrameRate, &hidden), 0.099, 1e-9);
+}
+
+TEST(GameLoopTest, AHiddenWindowDropsToTheLowRate) {
+    GameLoopOptions o = Small();
+    o.fixedDeltaTime = 0.0f;  // real time, paced
+    o.window.hidden = true;
+    o.maxFrames = 4;
+    std::string error;
+    auto start = std::chrono::steady_clock::now();
+    int rc = RunGameLoop(o, &error);
+    if (rc != 0 && error.find("GL context") != std::string::npos) GTEST_SKIP() << error;
+    ASSERT_EQ(rc, 0) << error;
+    // Three paced gaps at the hidden rate: a sleep cannot come out shorter on a busy machine.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 3.0 * 0.9 / GameLoopOptions::kHiddenFrameRate);
 }

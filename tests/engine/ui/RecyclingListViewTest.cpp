@@ -8,6 +8,7 @@
 #include "UITestSupport.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -212,6 +213,17 @@ TEST_F(ListViewTest, ADestroyedDataSourceEmptiesTheListOnTheNextReload) {
     EXPECT_EQ(list->dataSource(), nullptr);
     list->ReloadData();
     EXPECT_TRUE(list->activeCellViews().empty());
+}
+
+TEST_F(ListViewTest, ContentMovedByATweenOfItsWorldXIsFollowed) {
+    // As the level map snaps a cell to the centre: the content's world x tweened, the list following.
+    list->ReloadData();
+    Transform* content = list->scrollRect()->content()->transform();
+    Tweens::MoveX(content, content->position().x - 2200.0f, 0.2f).SetEase(Ease::Linear);
+    Runtime::Current().Run(20);
+    EXPECT_NEAR(list->scrollPosition(), 2200.0f, 0.5f);
+    EXPECT_EQ(ActiveIndices().front(), 9);  // 2200 - 100 = 2100, inside cell 9 (1980..2180)
+    EXPECT_EQ(list->scrollRect()->velocity().x, 0.0f);
 }
 
 }  // namespace
