@@ -10,6 +10,7 @@
 #include "app/RunChecks.h"
 #include "content/ContentBundles.h"
 #include "content/ContentLoader.h"
+#include "engine/backends/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "scenes/harness/GameHarness.h"
@@ -28,7 +29,8 @@ constexpr int kFramesAfterGoal = 40;
 }  // namespace
 
 bool NoDisplay() {
-    return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+    if (Set("SDL_VIDEODRIVER") || Set("WAYLAND_DISPLAY")) return false;
+    return !Set("DISPLAY") || !engine::Window::LocalDisplayExists();
 }
 
 int RunWithoutDisplay(const AppOptions& o) {
@@ -86,8 +88,9 @@ int RunWithoutDisplay(const AppOptions& o) {
         (std::filesystem::temp_directory_path() / ("pitchdash-level-" + std::to_string(level) + ".png"))
             .string();
     shot.screenshotLevelFrame = goalFrame > 0 ? goalFrame + kFramesAfterGoal : 120;
-    // The offscreen driver draws without a display.
+    // The offscreen driver draws without a display; one that cannot be reached is not asked.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("DISPLAY");
     return RunGame(shot);
 }
 

@@ -29,20 +29,9 @@ GM::GameManager* Gm() {
     return GM::GameManager::Instance();
 }
 
+// The family table of the content layer says which kinds receive.
 bool IsReceivingVariant(const Configs::ReceivingAttackerConfig* config) {
-    using K = Configs::ConfigKind;
-    switch (config->Kind()) {
-        case K::ReceivingAttackerNonMovingConfig:
-        case K::ReceivingAttackerRotatingConfig:
-        case K::ReceivingAttackerUnevenRotatingConfig:
-        case K::ReceivingAttackerFlipRotatingConfig:
-        case K::ReceivingAttackerDisappearRotatingConfig:
-        case K::ReceivingAttackerSwapRotatingConfig:
-        case K::ReceivingAttackerResizeRotatingConfig:
-            return true;
-        default:
-            return false;
-    }
+    return config->Family() == Configs::ConfigFamily::ReceivingAttacker;
 }
 
 bool VibrationEnabled() {

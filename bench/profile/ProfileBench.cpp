@@ -1,7 +1,6 @@
 // Save and load of the profile a first start makes (433 keys): the file as the game writes it, the
 // whole atomic save to disk, and the read back.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +16,7 @@
 #include "profile/ProfileStorage.h"
 #include "services/GameSparksSync.h"
 #include "services/NativeLogin.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -25,13 +25,10 @@ using namespace PlayerControl;
 // A runtime with a started profile in a folder of its own.
 struct Fresh {
     engine::Runtime rt;
-    std::filesystem::path dir;
+    testsupport::TempDir temp{"pd-bench"};
+    std::filesystem::path dir = temp.Path();
     Fresh() {
         engine::Log::SetStderr(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "pd-bench-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        dir = mkdtemp(buf.data());
         engine::FileSystem::SetPersistentDataPath(dir);
         engine::GameObject* boot = engine::GameObject::Create("Boot");
         boot->AddComponent<Integration::SparkSync::GameSparksSync>();
@@ -42,11 +39,7 @@ struct Fresh {
         PlayerProfile::InitPhaseTwo();
         Integration::NativeLogin::LoginFailed().Fire("No internet");
     }
-    ~Fresh() {
-        engine::FileSystem::SetPersistentDataPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~Fresh() { engine::FileSystem::SetPersistentDataPath({}); }
     PlayerProfileData& Data() { return PlayerProfile::Instance()->Profile(); }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -78,8 +79,8 @@ struct AudioManager::State {
     Fade playlistsFade;
     bool mixerMuted = false;
     bool playlistsMuted = false;
-    double clock = 0.0;  // real seconds the manager has been updated for
-    uint32_t rng = 0x2545F491u;
+    double clock = 0.0;                              // real seconds the manager has been updated for
+    RandomSource rng{0x2545F491u};                   // which variation plays: no part of play
     std::unordered_map<std::string, int> clipCache;  // resolved path -> clip id or kFailed
     std::unordered_set<std::string> warned;
 
@@ -87,12 +88,7 @@ struct AudioManager::State {
         if (!backend) backend = std::make_unique<NullAudioBackend>();
         return *backend;
     }
-    float Random01() {
-        rng ^= rng << 13;
-        rng ^= rng >> 17;
-        rng ^= rng << 5;
-        return static_cast<float>(rng >> 8) / 16777216.0f;
-    }
+    float Random01() { return rng.Fraction(); }
     void WarnOnce(const std::string& key, const std::string& text) {
         if (warned.insert(key).second) Log::Warning(text);
     }

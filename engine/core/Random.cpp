@@ -43,6 +43,10 @@ float RandomSource::Value() {
     return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
+float RandomSource::Fraction() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
+
 float RandomSource::Range(float min, float max) {
     return min + (max - min) * Value();
 }

@@ -1,12 +1,17 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace engine {
 
-// The one seedable source of randomness (xoshiro128**): same seed, same game.
+// The one seedable source of randomness (xoshiro128**): same seed, same game. Play draws from the
+// runtime's; cosmetic streams (particles, the models' variety, sound variations) keep sources of
+// their own, so that how a level looks never changes how it plays.
 class RandomSource {
 public:
+    using State = std::array<uint32_t, 4>;
+
     explicit RandomSource(uint64_t seed = 0x5EED5EEDULL) { Seed(seed); }
     void Seed(uint64_t seed);
     // The seed last given.
@@ -14,6 +19,8 @@ public:
     uint32_t NextU32();
     // [0, 1]
     float Value();
+    // [0, 1)
+    float Fraction();
     // Inclusive float range.
     float Range(float min, float max);
     // [min, maxExclusive); returns min when the range is empty.
@@ -22,8 +29,12 @@ public:
     // A random 128-bit id as "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx".
     std::string Guid();
 
+    // The whole state, to continue a sequence exactly where it was.
+    State state() const { return _s; }
+    void SetState(const State& s) { _s = s; }
+
 private:
-    uint32_t _s[4];
+    State _s{};
     uint64_t _seed = 0;
 };
 

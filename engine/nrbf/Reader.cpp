@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/nrbf/Records.h"
-#include "engine/nrbf/Utf8.h"
 
 namespace engine::nrbf {
 

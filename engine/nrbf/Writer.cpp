@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/Utf8.h"
 #include "engine/nrbf/Records.h"
-#include "engine/nrbf/Utf8.h"
 
 namespace engine::nrbf {
 

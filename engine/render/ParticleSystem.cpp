@@ -28,17 +28,13 @@ uint32_t Scramble(uint32_t x) {
 
 void ParticleSystem::Awake() {
     auto& seeds = Runtime::Current().State<ParticleSeeds>();
-    _rng = Scramble(seeds.next++);
+    _random.Seed(Scramble(seeds.next++));
     // Made when its object first switches on, which for a pooled effect is when the level loads.
     ReserveParticles();
 }
 
 float ParticleSystem::Random01() {
-    // xorshift32
-    _rng ^= _rng << 13;
-    _rng ^= _rng >> 17;
-    _rng ^= _rng << 5;
-    return static_cast<float>(_rng >> 8) * (1.0f / 16777216.0f);
+    return _random.Fraction();
 }
 
 Vector3 ParticleSystem::RandomUnit() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/render/Gradient.h"
 
 namespace engine {
@@ -166,7 +167,7 @@ private:
     float _emitCarry = 0.0f;
     std::vector<int> _burstCycles;  // cycles fired in the current loop, per burst
     std::vector<Particle> _particles;
-    uint32_t _rng = 0x9e3779b9u;
+    RandomSource _random{0x9e3779b9u};  // cosmetic, one per system
 };
 
 }  // namespace engine

@@ -32,7 +32,6 @@ Texture2D::Texture2D(const Texture2D& other)
     : linearFilter(other.linearFilter),
       repeat(other.repeat),
       mipmaps(other.mipmaps),
-      anisoLevel(other.anisoLevel),
       _width(other._width),
       _height(other._height),
       _name(other._name),
@@ -47,7 +46,6 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
     linearFilter = other.linearFilter;
     repeat = other.repeat;
     mipmaps = other.mipmaps;
-    anisoLevel = other.anisoLevel;
     MarkChanged();
     return *this;
 }
@@ -56,7 +54,6 @@ Texture2D::Texture2D(Texture2D&& other) noexcept
     : linearFilter(other.linearFilter),
       repeat(other.repeat),
       mipmaps(other.mipmaps),
-      anisoLevel(other.anisoLevel),
       _width(other._width),
       _height(other._height),
       _name(std::move(other._name)),
@@ -73,7 +70,6 @@ Texture2D& Texture2D::operator=(Texture2D&& other) noexcept {
     linearFilter = other.linearFilter;
     repeat = other.repeat;
     mipmaps = other.mipmaps;
-    anisoLevel = other.anisoLevel;
     MarkChanged();
     other.LeaveOnePixel();
     return *this;

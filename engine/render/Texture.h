@@ -63,9 +63,6 @@ public:
     bool repeat = false;
     // Smaller copies for minification (off for textures rewritten often, such as glyph pages).
     bool mipmaps = true;
-    // Samples along the slant of a surface seen edge-on (ground markings far away); 1 is plain
-    // trilinear. Capped by what the GPU offers; costs fill rate, so only for what needs it.
-    int anisoLevel = 1;
     // Backend handle, owned by the backend that made it (gpuOwner, see GpuResource.h).
     uint32_t gpuHandle = 0;
     uint32_t gpuVersion = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontInternal.h"
 #include "engine/text/GlyphAtlas.h"
@@ -36,30 +37,13 @@ TextGenerator::~TextGenerator() {
 void TextGenerator::Decode(std::string_view s) {
     _chars.clear();
     size_t i = 0, n = s.size();
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     while (i < n) {
         uint32_t start = static_cast<uint32_t>(i);
-        unsigned char c = byte(i);
         char32_t cp = kReplacement;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < n && (byte(i + 1) & 0xC0) == 0x80) {
-            cp = ((c & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
-            len = 2;
-            if (cp < 0x80) cp = kReplacement;
-        } else if ((c >> 4) == 0xE && i + 2 < n && (byte(i + 1) & 0xC0) == 0x80 &&
-                   (byte(i + 2) & 0xC0) == 0x80) {
-            cp = ((c & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
-            len = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-        } else if ((c >> 3) == 0x1E && i + 3 < n && (byte(i + 1) & 0xC0) == 0x80 &&
-                   (byte(i + 2) & 0xC0) == 0x80 && (byte(i + 3) & 0xC0) == 0x80) {
-            cp = ((c & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) | ((byte(i + 2) & 0x3Fu) << 6) |
-                 (byte(i + 3) & 0x3Fu);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) cp = kReplacement;
-        }
+        const size_t decoded = DecodeUtf8(s.substr(i), cp);
+        // Each byte of an invalid sequence shows as one replacement character.
+        const size_t len = decoded == 0 ? 1 : decoded;
+        if (decoded == 0) cp = kReplacement;
         i += len;
         if (cp == U'\r') {
             if (i < n && s[i] == '\n') continue;  // CR LF is one line break

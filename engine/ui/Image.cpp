@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
 
@@ -57,8 +58,15 @@ void Image::PopulateDraw(UIDrawContext& ctx) {
 bool Image::IsRaycastLocationValid(Vector2 screenPoint, Vector2 localPoint) const {
     if (!Graphic::IsRaycastLocationValid(screenPoint, localPoint)) return false;
     if (_alphaHitThreshold <= 0.0f || !_sprite || !_sprite->texture) return true;
+    return SpriteAlphaAtLocalPoint(localPoint) >= _alphaHitThreshold;
+}
+
+float Image::SpriteAlphaAtLocalPoint(Vector2 localPoint) const {
     Rect r = DrawnRect();
-    if (r.width <= 0.0f || r.height <= 0.0f) return false;
+    if (r.width <= 0.0f || r.height <= 0.0f) return 0.0f;
+    if (localPoint.x < r.x || localPoint.x > r.xMax() || localPoint.y < r.y || localPoint.y > r.yMax())
+        return 0.0f;
+    if (!_sprite || !_sprite->texture) return 1.0f;
     float u = Mathf::Clamp01((localPoint.x - r.x) / r.width);
     float v = Mathf::Clamp01((localPoint.y - r.y) / r.height);
     // Sprite rectangles count rows from the top of the texture; v counts from the bottom.
@@ -67,7 +75,26 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, Vector2 localPoint) cons
     int py = static_cast<int>(std::floor(sr.y + (1.0f - v) * sr.height));
     px = std::min(px, static_cast<int>(sr.xMax()) - 1);
     py = std::min(py, static_cast<int>(sr.yMax()) - 1);
-    return _sprite->texture->GetPixel(px, py).a >= _alphaHitThreshold;
+    return _sprite->texture->GetPixel(px, py).a;
+}
+
+float Image::SpriteAlphaAtScreenPoint(Vector2 screenPoint) const {
+    RectTransform* rt = rectTransform();
+    Vector2 local;
+    if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint, local))
+        return 0.0f;
+    return SpriteAlphaAtLocalPoint(local);
+}
+
+Graphic::RaycastFilter Image::HoleFilter(std::vector<Ref<Image>> holes, float minAlpha) {
+    return [holes = std::move(holes), minAlpha](Vector2 screenPoint, Vector2) {
+        for (const Ref<Image>& h : holes) {
+            const Image* hole = h.get();
+            if (hole && hole->isActiveAndEnabled() && hole->SpriteAlphaAtScreenPoint(screenPoint) >= minAlpha)
+                return false;
+        }
+        return true;
+    };
 }
 
 void RawImage::SetRenderTexture(std::shared_ptr<RenderTexture> rt) {

@@ -3,6 +3,7 @@
 // images carry their fill through to the renderer: horizontal, vertical, or radial over 360 degrees
 // from an origin, clockwise or not.
 #include <memory>
+#include <vector>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -48,6 +49,17 @@ public:
 
     void PopulateDraw(UIDrawContext& ctx) override;
     bool IsRaycastLocationValid(Vector2 screenPoint, Vector2 localPoint) const override;
+
+    // The sprite's alpha under a local point (relative to the pivot) as drawn; 1 without a sprite
+    // texture, 0 outside the drawn rectangle.
+    float SpriteAlphaAtLocalPoint(Vector2 localPoint) const;
+    // The same for a screen point, through this image's canvas (and camera); 0 off its plane.
+    float SpriteAlphaAtScreenPoint(Vector2 screenPoint) const;
+
+    // A raycast filter for a mask with holes: a touch passes through (the filter says no) where it
+    // falls on a pixel of at least `minAlpha` of any active hole image's sprite. Holes may be moved,
+    // flipped or hidden at any time; destroyed ones are skipped.
+    static RaycastFilter HoleFilter(std::vector<Ref<Image>> holes, float minAlpha = 0.5f);
 
 private:
     std::shared_ptr<Sprite> _sprite;

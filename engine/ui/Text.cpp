@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -13,12 +14,6 @@ struct TextMeasureState {
     TextMeasureFunction fn;
 };
 
-int CodePoints(std::string_view s) {
-    int n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
 }  // namespace
 
 void Text::SetMeasureFunction(TextMeasureFunction fn) {
@@ -38,7 +33,7 @@ Vector2 Text::EstimateSize(const TextMeasureRequest& r) {
     while (start <= r.text.size()) {
         size_t end = r.text.find('\n', start);
         if (end == std::string_view::npos) end = r.text.size();
-        float w = static_cast<float>(CodePoints(r.text.substr(start, end - start))) * em;
+        float w = static_cast<float>(CountCodePoints(r.text.substr(start, end - start))) * em;
         if (r.maxWidth > 0.0f && w > r.maxWidth) {
             lines += static_cast<int>(std::ceil(w / r.maxWidth));
             w = r.maxWidth;

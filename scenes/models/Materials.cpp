@@ -90,6 +90,9 @@ const shared_ptr<Material>& Ground() {
     if (!m) {
         m = Make("Unlit", "Ground");
         m->SetMainTexture(Textures::GrassTexture(Textures::Grass::Grass));
+        // After the other opaque things: it lies under the whole pitch, and drawn last it shades only
+        // what the pitch and the stands leave uncovered.
+        m->SetRenderQueue(2400);
     }
     return m;
 }

@@ -22,12 +22,12 @@ struct MeshData {
     std::vector<engine::Color> colors;
     std::vector<uint32_t> indices;
     std::vector<engine::SubMesh> submeshes;
-    uint32_t rngAfter = 0;
+    engine::RandomSource::State rngAfter{};
 };
 
 struct MeshCache {
     std::mutex mutex;
-    std::map<std::pair<std::string, uint32_t>, std::shared_ptr<const MeshData>> meshes;
+    std::map<std::pair<std::string, engine::RandomSource::State>, std::shared_ptr<const MeshData>> meshes;
 };
 
 // Never destroyed: a runtime that outlives the statics still hands its meshes in when it ends.
@@ -90,15 +90,15 @@ const std::shared_ptr<engine::Mesh>& ModelsState::MeshOf(
     std::shared_ptr<const MeshData> data;
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
-        auto it = cache.meshes.find({name, _rng});
+        auto it = cache.meshes.find({name, _random.state()});
         if (it != cache.meshes.end()) data = it->second;
     }
     if (data) {
-        _rng = data->rngAfter;
+        _random.SetState(data->rngAfter);
         slot = MeshFrom(*data);
         return slot;
     }
-    const uint32_t before = _rng;
+    const engine::RandomSource::State before = _random.state();
     slot = make();
     if (!slot) return slot;
     // Built by appending: give back what the arrays grew beyond their size.
@@ -107,25 +107,20 @@ const std::shared_ptr<engine::Mesh>& ModelsState::MeshOf(
     slot->uv.shrink_to_fit();
     slot->colors.shrink_to_fit();
     slot->indices.shrink_to_fit();
-    _built[name] = {before, _rng, slot->version()};
+    _built[name] = {before, _random.state(), slot->version()};
     return slot;
 }
 
 uint32_t ModelsState::NextU32() {
-    // xorshift32
-    _rng ^= _rng << 13;
-    _rng ^= _rng >> 17;
-    _rng ^= _rng << 5;
-    return _rng;
+    return _random.NextU32();
 }
 
 float ModelsState::Value() {
-    return static_cast<float>(NextU32() >> 8) / 16777216.0f;
+    return _random.Fraction();
 }
 
 int ModelsState::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
-    return min + static_cast<int>(NextU32() % static_cast<uint32_t>(maxExclusive - min));
+    return _random.Range(min, maxExclusive);
 }
 
 float ModelsState::Range(float min, float max) {

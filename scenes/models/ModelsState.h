@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
 
 namespace Models {
@@ -34,11 +35,12 @@ public:
 private:
     // A mesh this runtime built itself: the random state before and after, and its version then.
     struct Built {
-        uint32_t rngBefore = 0, rngAfter = 0, version = 0;
+        engine::RandomSource::State rngBefore{}, rngAfter{};
+        uint32_t version = 0;
     };
     std::unordered_map<std::string, std::shared_ptr<engine::Mesh>> _meshes;
     std::unordered_map<std::string, Built> _built;
-    uint32_t _rng = 0x6d2b79f5u;
+    engine::RandomSource _random{0x6d2b79f5u};
 };
 
 }  // namespace Models

@@ -44,7 +44,6 @@ struct Painted {
     int width = 1, height = 1;
     std::string name;
     bool linearFilter = true, repeat = false, mipmaps = true;
-    int anisoLevel = 1;
     std::shared_ptr<const std::vector<uint8_t>> pixels;
 };
 constexpr size_t kGrassSlot = 0, kMarkupSlot = kGrassSlot + static_cast<size_t>(Grass::Count),
@@ -63,14 +62,12 @@ shared_ptr<Texture2D> Shared(size_t slot, const Make& make) {
         p.linearFilter = t->linearFilter;
         p.repeat = t->repeat;
         p.mipmaps = t->mipmaps;
-        p.anisoLevel = t->anisoLevel;
         p.pixels = t->sharedPixels();
     });
     auto t = std::make_shared<Texture2D>(p.width, p.height, p.pixels, p.name);
     t->linearFilter = p.linearFilter;
     t->repeat = p.repeat;
     t->mipmaps = p.mipmaps;
-    t->anisoLevel = p.anisoLevel;
     return t;
 }
 
@@ -214,8 +211,6 @@ struct Painter {
         uint8_t* out = t->pixels().data();
         for (size_t i = 0; i < cover.size(); ++i)
             if (cover[i] > 0.0f) out[i * 4 + 3] = Texture2D::ToByte(cover[i] * 0.92f);
-        // The lines far up the pitch are seen nearly edge-on: without it they fade and break up.
-        t->anisoLevel = 8;
         t->MarkChanged();
         return t;
     }

@@ -20,6 +20,7 @@
 #include "services/GameSparksSync.h"
 #include "services/NativeLogin.h"
 #include "services/SettingsManager.h"
+#include "tests/support/TempDir.h"
 
 using namespace Preloading;
 using engine::Runtime;
@@ -51,20 +52,12 @@ struct Frame {
 class Boot : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pd-boot-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        _dir = mkdtemp(buf.data());
-        engine::FileSystem::SetPersistentDataPath(_dir);
+        engine::FileSystem::SetPersistentDataPath(_dir.Path());
         SceneManager::SetBuildList(
             {{"Preloader", BuildPreloaderScene},
              {"Main", [](engine::Scene&) { engine::GameObject::Create("MainRoot"); }}});
     }
-    void TearDown() override {
-        engine::FileSystem::SetPersistentDataPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
+    void TearDown() override { engine::FileSystem::SetPersistentDataPath({}); }
 
     // Loads the preloader and runs frames, recording each; stops once the main scene is active.
     std::vector<Frame> Run(int maxFrames, float dt = 1.0f / 60.0f) {
@@ -95,7 +88,7 @@ protected:
         return f;
     }
 
-    std::filesystem::path _dir;
+    testsupport::TempDir _dir{"pd-boot"};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ContentSource.h"
+#include "tests/support/TempDir.h"
 
 namespace contenttest {
 
@@ -73,24 +74,6 @@ inline std::filesystem::path Fixture(const std::string& name) {
 }
 
 // A fresh folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pd-content-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        _path = mkdtemp(buf.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using TempDir = testsupport::TempDir;
 
 }  // namespace contenttest

@@ -57,7 +57,7 @@ StageTry PlayStage(int level, const std::vector<float>& taps, int stage, int sta
 }
 
 // True when a random player won the level within the tries; `used` says how many it took.
-bool RandomPlayerWins(int level, std::uint64_t seed, int& used) {
+bool RandomPlayerWins(int level, std::uint64_t seed, int& used, int& furthest) {
     const auto& config = *Shipped()->Levels[static_cast<size_t>(level)];
     const int stages = static_cast<int>(config.GameFlowStagesData.size()) + 1;
     std::mt19937_64 random(seed);
@@ -66,8 +66,10 @@ bool RandomPlayerWins(int level, std::uint64_t seed, int& used) {
     std::vector<std::int64_t> starts{0};
     std::vector<int> misses(static_cast<size_t>(stages), 0);
     used = 0;
+    furthest = 0;
     while (used < kTriesPerLevel) {
         const int stage = static_cast<int>(taps.size());
+        furthest = std::max(furthest, stage + 1);
         std::vector<float> attempt = taps;
         attempt.push_back(static_cast<float>(starts.back()) / 60.0f + delay(random));
         ++used;
@@ -95,9 +97,10 @@ TEST_P(RandomPlayers, WinEveryLevelOfTheBlock) {
     const int first = GetParam() * 10;
     const int last = std::min(first + 10, static_cast<int>(Shipped()->Levels.size()));
     for (int level = first; level < last; ++level) {
-        int used = 0;
-        EXPECT_TRUE(RandomPlayerWins(level, 0xC0FFEEu + static_cast<std::uint64_t>(level), used))
-            << "level " << level + 1 << ": no random player won it in " << kTriesPerLevel << " tries";
+        int used = 0, furthest = 0;
+        EXPECT_TRUE(RandomPlayerWins(level, 0xC0FFEEu + static_cast<std::uint64_t>(level), used, furthest))
+            << "level " << level + 1 << ": no random player won it in " << kTriesPerLevel
+            << " tries; the furthest got to stage " << furthest;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "match/GameManager.h"
 #include "scenes/harness/GameHarness.h"
+#include "tools/LevelsSolve.h"
 
 namespace flow {
 
@@ -73,6 +75,26 @@ struct Game {
         return harness.Outcome().Outcome;
     }
 };
+
+// A winning line of play for a level of the pack as it stands now, found by the solver (once per
+// test process), so that a retuned level changes the taps, not the tests.
+inline const std::vector<float>& WinningTaps(int level) {
+    static std::map<int, std::vector<float>> found;
+    auto it = found.find(level);
+    if (it == found.end()) {
+        Tools::SolveOptions options;
+        options.Horizon = 2.0f;
+        const Tools::LevelSolution s = Tools::SolveLevel(Shipped(), level, options);
+        EXPECT_TRUE(s.Winnable) << "level " << level + 1 << " has no winning line: " << s.Error;
+        it = found.emplace(level, s.Taps).first;
+    }
+    return it->second;
+}
+// The tap of that line that makes the level's first pass.
+inline float FirstPassTap(int level) {
+    const std::vector<float>& taps = WinningTaps(level);
+    return taps.empty() ? 0.5f : taps.front();
+}
 
 // The first tap moment (whole frames from `from`) after `taps` that ends the level with `wanted`,
 // each tried in a game of its own, as the solver does.

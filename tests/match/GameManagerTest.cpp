@@ -225,9 +225,10 @@ TEST(GameManagerInput, APressOutsideARunningMatchDoesNothingAndKeepsTheClockStil
 }
 
 TEST(GameManagerUnload, LeavingALevelGivesEveryObjectBackToItsPool) {
+    const std::vector<float>& win = flow::WinningTaps(0);
     Game g;
-    // A played level: passes, collected stars still shrinking, a goal.
-    ASSERT_EQ(g.Play(0, {0.5f, 1.8f}, 3.3f), Result::Running);
+    // A played level: passes, collected stars still shrinking, a goal, stopped before its end.
+    ASSERT_EQ(g.Play(0, win, win.back() + 1.5f), Result::Running);
     ASSERT_GT(g.Count(Kind::StarCollected), 0);
     g.harness.GoToMainMenu();
     g.Seconds(2.1f);  // the last score labels finish their rise on their own

@@ -11,6 +11,7 @@
 #include "framework/PoolingExt.h"
 #include "match/GoalEffect.h"
 #include "pitch/Vibration.h"
+#include "scenes/MatchTemplates.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ protected:
         players::MakePooler();
         match = std::make_unique<players::Match>();
         ball = match->SpawnBall(&ballTemplate);
+        // The goal the game ships, so that its measures are the ones tested.
         engine::Runtime::Current().BeginBuild();
-        goal = players::BuildGoal()->GetComponent<Goal>();
+        goal =
+            engine::Instantiate(*Scenes::MatchTemplateLibrary::Register().Match.Goal)->GetComponent<Goal>();
         engine::Runtime::Current().EndBuild();
         goal->Init({{0, 0, 20}, engine::Quaternion::identity()});
         ball->transform()->SetPosition({0, 0.7f, 0});
@@ -81,13 +84,15 @@ TEST_F(GoalTest, ABallIntoTheGoalBeforeTheShotStageFailsTheStage) {
 
 TEST_F(GoalTest, TheNetSendsTheBallBackMirroredWithAFirstLegToTheRaisedPoint) {
     auto* net = goal->transform()->Find("Net")->gameObject()->GetComponent<Goaling::GoalNet>();
-    ball->transform()->SetPosition({0, 0.7f, 22.5f});
+    const Vector3 at{0, 0.7f, net->transform()->position().z - 0.5f};
+    ball->transform()->SetPosition(at);
     ball->MoveToPosition({0, 0.7f, 60}, false, false);
-    ball->transform()->SetPosition({0, 0.7f, 22.5f});
+    ball->transform()->SetPosition(at);
     net->OnTriggerEnter(ball->GetComponent<engine::SphereCollider>());
     EXPECT_NEAR(ball->LastDirection().z, -1.0f, 1e-5f);
-    // First leg: as long as the distance to the point 10 above the net, one unit out.
-    const float length = Vector3::Distance({0, 0.7f, 22.5f}, {0, 10.0f, 21.5f});
+    // First leg: as long as the distance to the point raised above the net, one unit out.
+    const Vector3 raised{0, net->transform()->position().y + Goaling::GoalNet::kReboundLift, at.z - 1.0f};
+    const float length = Vector3::Distance(at, raised);
     const float speed = ball->LastSpeed();
     float endZ = 0;
     for (int i = 0; i < 60; ++i) {
@@ -97,14 +102,16 @@ TEST_F(GoalTest, TheNetSendsTheBallBackMirroredWithAFirstLegToTheRaisedPoint) {
             break;
         }
     }
-    EXPECT_NEAR(endZ, 22.5f - length, 0.05f);
+    EXPECT_NEAR(endZ, at.z - length, 0.05f);
 }
 
 TEST_F(GoalTest, APostBouncesTheBallAsAnyObstacle) {
     auto* post = goal->transform()->Find("PostRight")->gameObject()->GetComponent<Goaling::GoalPost>();
-    ball->transform()->SetPosition({7.0f, 0.7f, 19.0f});
-    ball->MoveToPosition({7.0f, 0.7f, 60}, false, false);
-    ball->transform()->SetPosition({7.0f, 0.7f, 19.0f});
+    // Inside the post, short of the goal line.
+    const Vector3 at{post->transform()->position().x - 0.25f, 0.7f, goal->Position().z - 1.0f};
+    ball->transform()->SetPosition(at);
+    ball->MoveToPosition({at.x, 0.7f, 60}, false, false);
+    ball->transform()->SetPosition(at);
     post->OnTriggerEnter(ball->GetComponent<engine::SphereCollider>());
     const Vector3 d = ball->LastDirection();
     EXPECT_LT(d.z, 0.0f);

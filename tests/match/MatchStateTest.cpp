@@ -21,8 +21,10 @@ using PlayerControl::PlayerProfile;
 
 namespace {
 
-// Level 1 of the pack: one pass, then the shot; these taps win it.
-const std::vector<float> kWinLevel1 = {0.5f, 1.8f};
+// Level 1 of the pack: one pass, then the shot; taps that win it as it is tuned now.
+const std::vector<float>& WinLevel1() {
+    return flow::WinningTaps(0);
+}
 
 struct TimeLog {
     std::vector<float> left;
@@ -53,11 +55,12 @@ TEST(MatchClock, TheFirstPressStartsTheClock) {
 TEST(MatchClock, TimeUpDuringAFlightWaitsForTheBallThenEndsTheLevel) {
     auto level = flow::LevelCopy(0);
     level->LevelDuration = 0.05f;  // runs out while the pass is in the air
+    const float pass = flow::FirstPassTap(0);
     Game g;
     TimeLog log(*g.gm);
     ASSERT_TRUE(g.Start(level, 0));
-    g.harness.PlanTaps({0.5f});
-    g.Seconds(0.6f);
+    g.harness.PlanTaps({pass});
+    g.Seconds(pass + 0.1f);
     ASSERT_EQ(g.gm->Ball()->CurrentState(), BallControl::Ball::State::Free);
     ASSERT_FLOAT_EQ(g.gm->LevelTime(), 0.0f);
     const size_t reportsAtZero = log.left.size();
@@ -72,11 +75,11 @@ TEST(MatchClock, TimeUpDuringAFlightWaitsForTheBallThenEndsTheLevel) {
 
 TEST(MatchClock, AGoalFromTheFlightThatRanOutOfTimeWinsTheLevel) {
     auto level = flow::LevelCopy(0);
-    // The clock starts with the pass at 0.5 s and runs out while the shot from 1.8 s flies.
-    level->LevelDuration = 1.35f;
+    // The clock starts with the pass and runs out while the shot flies.
+    level->LevelDuration = WinLevel1()[1] - WinLevel1()[0] + 0.05f;
     Game g;
     ASSERT_TRUE(g.Start(level, 0));
-    g.harness.PlanTaps(kWinLevel1);
+    g.harness.PlanTaps(WinLevel1());
     g.harness.RunUntilOutcome(10.0f);
     EXPECT_EQ(g.harness.Outcome().Outcome, Result::Won);
     EXPECT_EQ(g.Count(Kind::LevelTimeEnded), 0);
@@ -169,7 +172,7 @@ TEST(MatchGoal, TheLevelCompletesOnceTheDelayAfterTheGoalAndIgnoresEverythingMea
     auto sub =
         GameManager::LevelCompleted().Subscribe([&](const GM::LevelCompleteData& d) { won.push_back(d); });
     ASSERT_TRUE(g.Start(0));
-    g.harness.PlanTaps(kWinLevel1);
+    g.harness.PlanTaps(WinLevel1());
     while (g.Count(Kind::GoalScored) == 0 && g.harness.LevelElapsed() < 5.0f)
         g.harness.Step();
     ASSERT_EQ(g.Count(Kind::GoalScored), 1);
@@ -205,7 +208,7 @@ TEST(MatchGoal, ALevelLeftRestartedOrReplacedDuringTheDelayIsNotCompleted) {
         int won = 0;
         auto sub = GameManager::LevelCompleted().Subscribe([&](const GM::LevelCompleteData&) { ++won; });
         ASSERT_TRUE(g.Start(0));
-        g.harness.PlanTaps(kWinLevel1);
+        g.harness.PlanTaps(WinLevel1());
         while (g.Count(Kind::GoalScored) == 0 && g.harness.LevelElapsed() < 5.0f)
             g.harness.Step();
         ASSERT_EQ(g.Count(Kind::GoalScored), 1);
@@ -239,7 +242,7 @@ TEST(MatchGoal, ASkinLevelPaysNoCurrency) {
     auto sub =
         GameManager::LevelCompleted().Subscribe([&](const GM::LevelCompleteData& d) { won.push_back(d); });
     ASSERT_TRUE(g.Start(level, 0));
-    g.harness.PlanTaps(kWinLevel1);
+    g.harness.PlanTaps(WinLevel1());
     g.harness.RunUntilOutcome(10.0f);
     ASSERT_EQ(won.size(), 1u);
     EXPECT_EQ(won[0].LevelReward, 0);
@@ -262,7 +265,7 @@ TEST(MatchStars, StarsOfAnEarlierAttemptDoNotCarryIntoTheNextOne) {
     Game g;
     ASSERT_TRUE(g.Start(0));
     GameManager& gm = *g.gm;
-    g.harness.PlanTaps({0.5f});
+    g.harness.PlanTaps({flow::FirstPassTap(0)});
     while (g.Count(Kind::StarCollected) == 0 && g.harness.LevelElapsed() < 3.0f)
         g.harness.Step();
     ASSERT_GT(gm.StarsCollectedAmount(), 0);
@@ -295,7 +298,7 @@ TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
     Game g;
     ASSERT_TRUE(g.Start(0));
     GameManager& gm = *g.gm;
-    g.harness.PlanTaps({0.5f});
+    g.harness.PlanTaps({flow::FirstPassTap(0)});
     while (gm.StarsCollectedAmount() < 2 && g.harness.LevelElapsed() < 3.0f)
         g.harness.Step();
     ASSERT_EQ(gm.StarsCollectedAmount(), 2);
@@ -319,7 +322,7 @@ TEST(MatchStars, StarsCollectedInALostStageComeBackAtTheirPlacesOnTheReplay) {
 TEST(MatchStars, NoStarCountsOnceTheGoalIsIn) {
     Game g;
     ASSERT_TRUE(g.Start(0));
-    g.harness.PlanTaps(kWinLevel1);
+    g.harness.PlanTaps(WinLevel1());
     while (g.Count(Kind::GoalScored) == 0 && g.harness.LevelElapsed() < 5.0f)
         g.harness.Step();
     ASSERT_EQ(g.Count(Kind::GoalScored), 1);

@@ -285,30 +285,6 @@ inline Footballers::GoalKeeper* MakeKeeper(const engine::Template* carriedStar, 
     return keeper;
 }
 
-// The goal template, opening towards -z with its line at the origin: a mouth trigger just behind
-// the line, two posts and the bar, and the net behind with its normal pointing back at the pitch.
-inline engine::GameObject* BuildGoal() {
-    engine::GameObject* go = engine::GameObject::Create("Goal");
-    auto box = [&](const char* name, engine::Vector3 at, engine::Vector3 size, engine::Vector3 centre) {
-        engine::GameObject* part = engine::GameObject::Create(name, go->transform());
-        part->transform()->SetLocalPosition(at);
-        auto* b = part->AddComponent<engine::BoxCollider>();
-        b->SetSize(size);
-        b->SetCenter(centre);
-        b->SetIsTrigger(true);
-        return part;
-    };
-    box("Mouth", {0, 0, 0}, {14.0f, 5.0f, 1.5f}, {0, 2.5f, 1.0f})->AddComponent<Goaling::GoalMouth>();
-    box("PostLeft", {-7.25f, 0, 0}, {0.5f, 5.0f, 0.5f}, {0, 2.5f, 0})->AddComponent<Goaling::GoalPost>();
-    box("PostRight", {7.25f, 0, 0}, {0.5f, 5.0f, 0.5f}, {0, 2.5f, 0})->AddComponent<Goaling::GoalPost>();
-    box("Bar", {0, 5.25f, 0}, {15.0f, 0.5f, 0.5f}, {0, 0, 0})->AddComponent<Goaling::GoalPost>();
-    box("Net", {0, 0, 3.0f}, {15.0f, 5.5f, 0.5f}, {0, 2.75f, 0})
-        ->AddComponent<Goaling::GoalNet>()
-        ->SetNormal({0, 0, -1});
-    go->AddComponent<Goaling::Goal>();
-    return go;
-}
-
 // The star template: a trigger sphere of radius 1, a renderer with its own colour, the star.
 inline engine::GameObject* BuildStar() {
     engine::GameObject* go = engine::GameObject::Create("Star");

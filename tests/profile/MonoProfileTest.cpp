@@ -2,12 +2,10 @@
 // game's profile file, both ways: it reads every value of what the game writes, and the game reads
 // what it writes, for the profile the game really makes.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,8 @@
 #include "profile/ProfileFile.h"
 #include "tests/engine/nrbf/Fixtures.h"
 #include "tests/profile/ProfileHarness.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 using namespace PlayerControl;
 using PlayerControl::Synchronization::PropertyType;
@@ -24,27 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-struct Shelled {
-    int Status = -1;
-    std::string Out;
-};
-
-Shelled Shell(const std::string& command) {
-    Shelled run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testsupport::Quote;
+using testsupport::Shell;
+using Shelled = testsupport::ProcessResult;
 
 // The mirror's description of a stored profile.
 nrbftest::Profile Mirror(const ProfileFile::StoredProfile& s) {
@@ -94,19 +76,16 @@ class MonoProfile : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (Shell("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1").Status != 0) return;
-        std::string pattern = (fs::temp_directory_path() / "pd-mono-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) return;
-        s_dir = buf.data();
+        s_temp = std::make_unique<testsupport::TempDir>("pd-mono");
+        s_dir = s_temp->Path();
         const Shelled build = Shell("mcs -nowarn:169,414 -out:" + Quote(s_dir / "PitchDash.exe") + " " +
                                     Quote(PD_NRBF_MIRROR_SOURCE) + " 2>&1");
         s_built = build.Status == 0;
         s_log = build.Out;
     }
     static void TearDownTestSuite() {
-        std::error_code ec;
-        if (!s_dir.empty()) fs::remove_all(s_dir, ec);
+        s_temp.reset();
+        s_dir.clear();
     }
     void SetUp() override {
         if (s_dir.empty()) GTEST_SKIP() << "mcs and mono are not installed (scripts/setup installs them)";
@@ -139,6 +118,7 @@ protected:
         EXPECT_TRUE(theirs == ours) << "ours " << ours.size() << " bytes, Mono's " << theirs.size();
     }
 
+    static inline std::unique_ptr<testsupport::TempDir> s_temp;
     static inline fs::path s_dir;
     static inline bool s_built = false;
     static inline std::string s_log;

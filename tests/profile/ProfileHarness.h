@@ -1,8 +1,6 @@
 #pragma once
 // A temporary data folder and the boot objects the profile needs, brought up the way the boot
 // does: phase one, phase two, the failed login that makes the profile ready.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,23 +19,14 @@
 #include "services/NativeLogin.h"
 #include "services/Prefs.h"
 #include "services/SettingsManager.h"
+#include "tests/support/TempDir.h"
 
 namespace profiletest {
 
 class DataDir {
 public:
-    DataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pd-profile-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        _path = mkdtemp(buf.data());
-        engine::FileSystem::SetPersistentDataPath(_path);
-    }
-    ~DataDir() {
-        engine::FileSystem::SetPersistentDataPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
+    DataDir() : _dir("pd-profile"), _path(_dir.Path()) { engine::FileSystem::SetPersistentDataPath(_path); }
+    ~DataDir() { engine::FileSystem::SetPersistentDataPath({}); }
     DataDir(const DataDir&) = delete;
     DataDir& operator=(const DataDir&) = delete;
 
@@ -54,6 +43,7 @@ public:
     }
 
 private:
+    testsupport::TempDir _dir;
     std::filesystem::path _path;
 };
 

@@ -101,7 +101,6 @@ struct GLRenderer::Impl {
     bool gles = false;
     std::string version, renderer;
     GLint maxTexture = 2048;
-    float maxAniso = 1.0f;  // 1: no anisotropic filtering
     Program mesh[kVariantCount], sky, shadow, dynamic, ui;
     GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0,
            shadowVao = 0, shadowQuadVbo = 0, shadowInstVbo = 0, emptyVao = 0, whiteTex = 0, clearTex = 0;
@@ -232,9 +231,6 @@ bool GLRenderer::Impl::Init(std::string* error) {
     version = str(GL_VERSION);
     renderer = str(GL_RENDERER);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
 
     struct Build {
         Program* p;
@@ -419,9 +415,6 @@ GLuint GLRenderer::Impl::TextureName(const Texture2D* t) {
     GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    if (maxAniso > 1.0f)
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                        mips ? std::clamp(static_cast<float>(tex->anisoLevel), 1.0f, maxAniso) : 1.0f);
     GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

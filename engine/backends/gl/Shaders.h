@@ -56,7 +56,16 @@ layout(location = 0) out vec4 o_color;
 void main() {
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
 #ifdef DETAIL
-    vec4 marks = texture(u_secondTex, v_uv2);
+    // The overlay lies on the ground, seen nearly edge-on far away. Its mip level comes from the
+    // geometric mean of the footprint's two axes (at most two levels finer than plain trilinear),
+    // not from the longer one: thin far lines keep their strength instead of fading and breaking
+    // up, for one sample, where hardware anisotropic filtering costs a software rasteriser many.
+    vec2 texels = vec2(textureSize(u_secondTex, 0));
+    vec2 ddx = dFdx(v_uv2) * texels, ddy = dFdy(v_uv2) * texels;
+    float lx = dot(ddx, ddx), ly = dot(ddy, ddy);
+    float longer = 0.5 * log2(max(max(lx, ly), 1e-8));
+    float lod = clamp(0.25 * log2(max(lx * ly, 1e-16)), longer - 2.0, longer);
+    vec4 marks = textureLod(u_secondTex, v_uv2, max(lod, 0.0));
     albedo.rgb = mix(albedo.rgb, marks.rgb, marks.a);
 #endif
 #ifdef LIT

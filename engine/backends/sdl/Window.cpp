@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/backends/InputQueue.h"
@@ -37,6 +38,21 @@ void PinLoadedLibraries() {
         nullptr);
 #endif
 }
+
+}  // namespace
+
+bool Window::LocalDisplayExists() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':') return true;
+    std::string number;
+    for (const char* p = display + 1; *p >= '0' && *p <= '9'; ++p)
+        number += *p;
+    if (number.empty()) return true;
+    std::error_code ec;
+    return std::filesystem::exists("/tmp/.X11-unix/X" + number, ec);
+}
+
+namespace {
 
 KeyEvent::Key KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -76,10 +92,28 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
         SetError(error, std::string(kNoDisplay) + " (DISPLAY is not set)");
         return nullptr;
     }
-    if (o.offscreen || ((!env || !*env) && noDisplay)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        SetError(error, std::string("SDL video: ") + SDL_GetError());
-        return nullptr;
+    // With only DISPLAY set, X11 it is: SDL would otherwise go on to Wayland and offscreen when the
+    // X server cannot be reached.
+    const char* hint = nullptr;
+    if (o.offscreen || ((!env || !*env) && noDisplay))
+        hint = "offscreen";
+    else if ((!env || !*env) && !std::getenv("WAYLAND_DISPLAY"))
+        hint = "x11";
+    if (hint) SDL_SetHint(SDL_HINT_VIDEODRIVER, hint);
+    if ((hint && std::string_view(hint) == "x11" && !LocalDisplayExists()) ||
+        SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string why = *SDL_GetError() ? SDL_GetError() : "the X display cannot be reached";
+        const bool x11 = hint && std::string_view(hint) == "x11";
+        if (x11 && !o.offscreenFallback) {
+            SetError(error,
+                     std::string(kNoDisplay) + " (DISPLAY=" + std::getenv("DISPLAY") + " cannot be reached)");
+            return nullptr;
+        }
+        if (!x11 || (SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"),
+                     SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) != 0) {
+            SetError(error, "SDL video: " + why);
+            return nullptr;
+        }
     }
     std::unique_ptr<Window> w(new Window());
     const char* driver = SDL_GetCurrentVideoDriver();

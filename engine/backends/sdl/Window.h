@@ -30,6 +30,10 @@ class Window {
 public:
     // The start of Create's error when there is no display and offscreenFallback is off.
     static constexpr const char* kNoDisplay = "no display to open a window on";
+    // False when DISPLAY names a local X display (":N") whose socket in /tmp/.X11-unix is missing:
+    // there is nothing to reach, and asking Xlib anyway only costs time (and what it leaves behind).
+    // Other displays are taken on trust.
+    static bool LocalDisplayExists();
     // Null with a reason when SDL video or a GL context cannot be had.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
     ~Window();

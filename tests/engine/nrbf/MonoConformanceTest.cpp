@@ -1,14 +1,12 @@
 // The runtime's own BinaryFormatter (Mono) is the judge of the format: it must write the bytes we
 // write, read what we write, and we must read what it writes.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +15,8 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "tests/engine/nrbf/Fixtures.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine::nrbf;
 using namespace nrbftest;
@@ -24,31 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-bool HasTool(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct ProcessResult {
-    int Status = -1;
-    std::string Out;
-};
-
-ProcessResult Shell(const std::string& command) {
-    ProcessResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testsupport::HasTool;
+using testsupport::ProcessResult;
+using testsupport::Quote;
+using testsupport::Shell;
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,11 +58,8 @@ protected:
     static void SetUpTestSuite() {
         if (!HasTool("mcs") || !HasTool("mono")) return;
         const fs::path cs = PD_NRBF_MIRROR_SOURCE;
-        std::string pattern = (fs::temp_directory_path() / "pd-nrbf-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) return;
-        s_dir = buf.data();
+        s_temp = std::make_unique<testsupport::TempDir>("pd-nrbf");
+        s_dir = s_temp->Path();
         const fs::path exe = s_dir / "PitchDash.exe";
         const ProcessResult build =
             Shell("mcs -nowarn:169,414 -out:" + Quote(exe) + " " + Quote(cs) + " 2>&1");
@@ -95,8 +71,7 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        std::error_code ec;
-        if (!s_dir.empty()) fs::remove_all(s_dir, ec);
+        s_temp.reset();
         s_dir.clear();
         s_exe.clear();
     }
@@ -111,6 +86,7 @@ protected:
     }
     static fs::path File(const std::string& name) { return s_dir / name; }
 
+    static inline std::unique_ptr<testsupport::TempDir> s_temp;
     static inline fs::path s_dir;
     static inline fs::path s_exe;
     static inline std::string s_buildLog;

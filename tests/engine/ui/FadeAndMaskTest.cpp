@@ -112,4 +112,42 @@ TEST(MaskHole, TouchesPassOnlyWhereTheSpriteIsClear) {
     EXPECT_EQ(target, 2);
 }
 
+// The in-game tutorial's mask: a dark image over everything and hole images of their own, moved
+// over what the player may tap; a tap passes where it falls on a hole sprite's opaque pixels.
+TEST(MaskHole, HoleImagesOfTheirOwnLetTapsThroughWhereverTheyAre) {
+    Canvas* canvas = uitest::ScreenCanvas();
+    int passer = 0, elsewhere = 0;
+    uitest::ButtonBox("Passer", canvas->transform(), {200, 900}, {100, 100}, &passer);
+    uitest::ButtonBox("Bench", canvas->transform(), {700, 900}, {100, 100}, &elsewhere);
+    Image* mask = uitest::ImageBox("Mask", canvas->transform(), {0, 0}, {1080, 1920});
+    mask->SetColor(Color(0, 0, 0, 0.6f));
+    // A hole shaped as a right-pointing wedge: only its left half is opaque.
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    tex->Fill(Color::clear());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            tex->SetPixel(x, y, Color::white());
+    Image* hole = uitest::ImageBox("Hole", canvas->transform(), {200, 900}, {200, 100});
+    hole->SetSprite(Sprite::Create(tex));
+    hole->SetRaycastTarget(false);
+    mask->SetRaycastFilter(Image::HoleFilter({hole}));
+
+    EXPECT_TRUE(ui::Press("Passer"));  // under the opaque half of the hole
+    EXPECT_FALSE(ui::Press("Bench"));
+    EXPECT_EQ(passer, 1);
+    EXPECT_EQ(elsewhere, 0);
+    // Moved over the bench and flipped: now its opaque half lies on the right.
+    auto* rt = hole->rectTransform();
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition({700, 950});
+    hole->transform()->SetLocalScale({-1, 1, 1});
+    EXPECT_FALSE(ui::Press("Passer"));
+    EXPECT_TRUE(ui::Press("Bench"));  // the flipped hole spans 600..800, its opaque half 700..800
+    EXPECT_EQ(elsewhere, 1);
+    // A hidden hole lets nothing through.
+    hole->gameObject()->SetActive(false);
+    EXPECT_FALSE(ui::Press("Bench"));
+    EXPECT_EQ(elsewhere, 1);
+}
+
 }  // namespace

@@ -24,7 +24,7 @@
 #include "scenes/models/PropModels.h"
 #include "scenes/models/StandModel.h"
 
-namespace pitchtest {
+namespace Tools {
 
 struct StadiumScene {
     GameField::Field* field = nullptr;
@@ -111,4 +111,4 @@ struct StadiumScene {
     }
 };
 
-}  // namespace pitchtest
+}  // namespace Tools

@@ -1,10 +1,11 @@
 #pragma once
-// UTF-8 helpers for the stream's strings: .NET decodes invalid bytes to U+FFFD, and so do we.
+// The one UTF-8 decoder of the engine: text layout, the save format and the stores use it. Invalid
+// bytes decode to U+FFFD where text is shown or kept (as .NET decodes them).
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace engine::nrbf {
+namespace engine {
 
 bool IsValidUtf8(std::string_view text);
 // Each invalid sequence becomes U+FFFD.
@@ -14,5 +15,7 @@ std::string SanitizeUtf8(std::string_view text);
 size_t DecodeUtf8(std::string_view text, char32_t& codePoint);
 // False for surrogates and values above U+10FFFF.
 bool AppendUtf8(std::string& out, char32_t codePoint);
+// Characters in text, each invalid byte counted as one.
+size_t CountCodePoints(std::string_view text);
 
-}  // namespace engine::nrbf
+}  // namespace engine

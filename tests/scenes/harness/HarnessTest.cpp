@@ -12,15 +12,12 @@ using flow::Game;
 using flow::Kind;
 using flow::Result;
 
-namespace {
-
-const std::vector<float> kWinLevel1 = {0.5f, 1.8f};
-
-}  // namespace
-
 TEST(HarnessPlay, ALevelPlayedToAWin) {
+    // Taps while the passer and then the shooter aim, so that both aimings are seen; the solver's
+    // line taps as early as it can, before them.
+    const std::vector<float> win = {0.5f, 1.8f};
     Game g;
-    ASSERT_EQ(g.Play(0, kWinLevel1), Result::Won);
+    ASSERT_EQ(g.Play(0, win), Result::Won);
     const Scenes::LevelOutcome& out = g.harness.Outcome();
     EXPECT_TRUE(out.Goal);
     EXPECT_EQ(out.StagesWon, 1);
@@ -35,7 +32,7 @@ TEST(HarnessPlay, ALevelPlayedToAWin) {
     EXPECT_EQ(order, (std::vector<Kind>{Kind::LevelLoaded, Kind::PassAimingStarted, Kind::PassStarted,
                                         Kind::PassCompleted, Kind::ShootAimingStarted, Kind::ShootStarted,
                                         Kind::GoalScored, Kind::LevelCompleted}));
-    EXPECT_NEAR(g.Last(Kind::PassStarted)->Time, 0.5f, 1e-4f) << "the tap reached the passer in its frame";
+    EXPECT_NEAR(g.Last(Kind::PassStarted)->Time, win[0], 1e-4f) << "the tap reached the passer in its frame";
 }
 
 TEST(HarnessPlay, TheSamePlayInANewGameEndsTheSameWay) {
@@ -66,23 +63,25 @@ TEST(HarnessPlay, ALevelLostByAMissedPass) {
 }
 
 TEST(HarnessPlay, ALevelLostByAMissedShot) {
-    const std::optional<float> tap = flow::FindTap(0, {0.5f}, Result::MissedScore, 0.6f, 2.0f);
+    const float pass = flow::FirstPassTap(0);
+    const std::optional<float> tap = flow::FindTap(0, {pass}, Result::MissedScore, pass + 0.1f, pass + 1.5f);
     ASSERT_TRUE(tap) << "some moment of the shot misses";
     Game g;
-    ASSERT_EQ(g.Play(0, {0.5f, *tap}), Result::MissedScore);
+    ASSERT_EQ(g.Play(0, {pass, *tap}), Result::MissedScore);
     EXPECT_FALSE(g.harness.Outcome().Goal);
     EXPECT_EQ(g.harness.Outcome().StagesWon, 1);
 }
 
 TEST(HarnessPlay, ALevelLostByTheClock) {
+    const float pass = flow::FirstPassTap(0);
     auto level = flow::LevelCopy(0);
     level->LevelDuration = 3.0f;
     Game g;
     ASSERT_TRUE(g.Start(level, 0));
-    g.harness.PlanTaps({0.5f});  // the pass starts the clock; the shot never comes
+    g.harness.PlanTaps({pass});  // the pass starts the clock; the shot never comes
     g.harness.RunUntilOutcome(10.0f);
     EXPECT_EQ(g.harness.Outcome().Outcome, Result::OutOfTime);
-    EXPECT_NEAR(g.Last(Kind::LevelTimeEnded)->Time, 3.5f, 0.05f);
+    EXPECT_NEAR(g.Last(Kind::LevelTimeEnded)->Time, pass + 3.0f, 0.05f);
     EXPECT_FLOAT_EQ(g.harness.Outcome().TimeLeft, 0.0f);
 }
 
@@ -111,11 +110,12 @@ TEST(HarnessPlay, AContinueAfterAMissedPassReplaysTheStageAndTheLevelCanStillBeW
 }
 
 TEST(HarnessPlay, AContinueAfterTheClockRanOutGivesAQuarterOfTheTimeAndTheShotStillWins) {
+    const float pass = flow::FirstPassTap(0);
     auto level = flow::LevelCopy(0);
     level->LevelDuration = 3.0f;
     Game g;
     ASSERT_TRUE(g.Start(level, 0));
-    g.harness.PlanTaps({0.5f});
+    g.harness.PlanTaps({pass});
     g.harness.RunUntilOutcome(10.0f);
     ASSERT_EQ(g.harness.Outcome().Outcome, Result::OutOfTime);
     g.gm->AddTimeAndContinueGame(false);

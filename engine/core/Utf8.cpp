@@ -1,6 +1,6 @@
-#include "engine/nrbf/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace engine::nrbf {
+namespace engine {
 
 size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
     if (text.empty()) return 0;
@@ -95,4 +95,14 @@ bool AppendUtf8(std::string& out, char32_t cp) {
     return true;
 }
 
-}  // namespace engine::nrbf
+size_t CountCodePoints(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+        char32_t cp = 0;
+        const size_t n = DecodeUtf8(text.substr(i), cp);
+        i += n == 0 ? 1 : n;
+    }
+    return count;
+}
+
+}  // namespace engine
