@@ -59,12 +59,13 @@ std::string Usage() {
            "  --replay FILE          play back a recorded attempt (replays.jsonl in the data dir)\n"
            "  --attempt N            which attempt of the replay file (1 is the first; default the last)\n"
            "  --back-to-back         development: play the levels one after another, no menus\n"
-           "  --screen NAME          development: go to a screen first (menu, hud, continue-health,\n"
+           "  --screen NAME          development: go to a screen first (menu, map, hud, continue-health,\n"
            "                         continue-time, reward, interstitial)\n";
 }
 
 bool IsKnownScreen(const std::string& name) {
-    for (const char* known : {"menu", "hud", "continue-health", "continue-time", "reward", "interstitial"})
+    for (const char* known :
+         {"menu", "map", "hud", "continue-health", "continue-time", "reward", "interstitial"})
         if (name == known) return true;
     return false;
 }

@@ -39,6 +39,7 @@
 #include "framework/Hub.h"
 #include "match/GameManager.h"
 #include "profile/PlayerProfile.h"
+#include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
@@ -110,8 +111,10 @@ private:
         }
         _lastDelta = engine::Time::deltaTime();
         DeliverTaps();
-        // Back at the menu after the last level: start again from the first.
-        if (_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu && !_pending) {
+        // Back at the menu after the last level: start again from the first (not while the move
+        // into the first level still runs, which keeps the menu's state).
+        if (_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu && !_pending &&
+            !ui->IsTransitionRunning()) {
             firstLevel = 0;
             _started = false;
         }
@@ -204,6 +207,16 @@ private:
         GM::GameManager* gm = GM::GameManager::Instance();
         if (!ui || !gm) return;
         if (level < 0) {
+            // The map of a player well on the way: levels 1 to 17 won with three to five stars.
+            if (screen == "map" && !_mapReady && !ui->MainMenuLevels().empty()) {
+                _mapReady = true;
+                constexpr std::int64_t kReached = 17;
+                for (std::int64_t i = 0; i < kReached; ++i)
+                    PlayerControl::PlayerProfile::SetLongValue(
+                        PlayerControl::PlayerProfileUtility::CachedStarsPerLevel(i), 3 + (i * 7 % 3));
+                PlayerControl::PlayerProfile::SetLongValue("CurrentLevel", kReached);
+                ui->InitMainMenuSection(ui->MainMenuLevels());
+            }
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -247,6 +260,7 @@ private:
     bool _pressed = false;
     bool _counting = false;
     bool _timeCut = false;
+    bool _mapReady = false;
     bool _nexted = false;
     float _rewardTime = 0.0f;
     double _clock = 0.0;
@@ -323,7 +337,9 @@ int RunGame(const AppOptions& o) {
     }
     // The HUD's picture needs a level with passes enough for a combo.
     const int chosen =
-        o.level > 0 ? o.level - 1 : (screen.empty() || screen == "menu" ? -1 : (screen == "hud" ? 4 : 0));
+        o.level > 0
+            ? o.level - 1
+            : (screen.empty() || screen == "menu" || screen == "map" ? -1 : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;

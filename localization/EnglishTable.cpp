@@ -35,6 +35,11 @@ const Locale::Table& Locale::EnglishTable() {
         {"watchAgainIn", "Watch again in"},
         {"promoTitle", "Pitch Dash"},
         {"promoText", "Five stars on every level? Show them how."},
+        {"complete", "Complete!"},
+        {"newRecord", "New record!"},
+        {"starBonus", "Bonus"},
+        {"bonusCollected", "Bonus collected"},
+        {"switchPlayer", "Switch"},
     };
     return table;
 }

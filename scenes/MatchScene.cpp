@@ -21,6 +21,7 @@
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
 #include "scenes/CelebrationPlacer.h"
+#include "scenes/GameScreens.h"
 #include "scenes/models/FinishModels.h"
 #include "scenes/models/Lighting.h"
 #include "scenes/models/PitchTemplates.h"
@@ -48,6 +49,10 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     scene.AutoPooler = GameObject::Create("AutoPools")->AddComponent<Pooling::AutoPooler>();
 
     // The interface before the match controller, which finds it when created.
+    const UI::InterfaceFactories screens = GameScreenFactories();
+    if (!factories.LevelMap) factories.LevelMap = screens.LevelMap;
+    if (!factories.RewardPopup) factories.RewardPopup = screens.RewardPopup;
+    if (!factories.MainMenuPreview) factories.MainMenuPreview = screens.MainMenuPreview;
     UI::Interface ui = UI::BuildInterface(std::move(factories));
     scene.UIManager = ui.Manager;
     scene.TapArea = ui.GameSection ? ui.GameSection->ClickableArea() : nullptr;

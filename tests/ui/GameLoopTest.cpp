@@ -104,7 +104,7 @@ Played Play(const Taps& taps, const fs::path& dataDir, bool checks) {
     h.StepUntil([&] { return RewardShowing(h); }, 15.0f);
     EXPECT_TRUE(RewardShowing(h)) << "level 1 is won and its reward shows";
     r.rewardTitle = h.TextOf("RewardPopup/Panel/Ribbon/Title");
-    h.StepSeconds(0.5f);
+    h.StepSeconds(2.0f);  // the stars and the reward play in before the buttons take a press
     EXPECT_TRUE(h.Press("NextButton"));
     CloseInterstitial(h);
     h.StepUntil([&] { return gm->CurrentLevelIndex() == 1 && !h.Events().empty(); }, 2.0f);
@@ -144,7 +144,7 @@ Played Play(const Taps& taps, const fs::path& dataDir, bool checks) {
 
     // Home from the reward popup.
     h.StepUntil([&] { return RewardShowing(h); }, 5.0f);
-    h.StepSeconds(0.5f);
+    h.StepSeconds(2.0f);
     EXPECT_TRUE(h.Press("RewardPopup/Panel/HomeButton"));
     CloseInterstitial(h);
     h.StepSeconds(0.5f);
@@ -205,7 +205,7 @@ TEST(GameLoop, MenuLevelOneRewardLevelTwoLostPaidWonAndHome) {
     const fs::path dir = fs::temp_directory_path() / "pd_loop_profile";
     fs::remove_all(dir);
     Played r = Play(taps, dir, true);
-    EXPECT_EQ(r.rewardTitle, "Level 1 complete!");
+    EXPECT_EQ(r.rewardTitle, "Level 1");
     EXPECT_TRUE(r.won);
     EXPECT_TRUE(r.home);
     EXPECT_EQ(r.offerPrice, "100");
