@@ -58,10 +58,20 @@ std::string Usage() {
            "  --print-profile        print the stored profile as JSON\n"
            "  --replay FILE          play back a recorded attempt (replays.jsonl in the data dir)\n"
            "  --attempt N            which attempt of the replay file (1 is the first; default the last)\n"
+           "  --back-to-back         development: play the levels one after another, no menus\n"
+           "  --screen NAME          development: go to a screen first (menu, map, hud, continue-health,\n"
+           "                         continue-time, reward, interstitial)\n"
 #ifdef PD_DEVELOPMENT_BUILD
            "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
 #endif
         ;
+}
+
+bool IsKnownScreen(const std::string& name) {
+    for (const char* known :
+         {"menu", "map", "hud", "continue-health", "continue-time", "reward", "interstitial"})
+        if (name == known) return true;
+    return false;
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
@@ -81,6 +91,13 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--back-to-back") {
+            o.backToBack = true;
+        } else if (a == "--screen") {
+            if (!value(v) || !IsKnownScreen(v))
+                return fail(
+                    "--screen needs one of menu, hud, continue-health, continue-time, reward, interstitial");
+            o.screen = v;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--print-profile") {

@@ -21,10 +21,18 @@ struct AppOptions {
     int width = 720, height = 1280;
     std::string configBundle;
     bool printProfile = false;
+    // Development: the window plays the levels one after another, without the menus.
+    bool backToBack = false;
+    // Development: which screen to reach before a screenshot (menu, hud, continue-health,
+    // continue-time, reward, interstitial); empty: the game as it starts.
+    std::string screen;
     std::string replay;        // a replay file to play back
     int replayAttempt = 0;     // which attempt of it (1 is the first); 0: the last
     std::string analyticsLog;  // development builds: write the tracked events here, one JSON a line
 };
+
+// The screens --screen can reach.
+bool IsKnownScreen(const std::string& name);
 
 struct ParseResult {
     AppOptions options;

@@ -36,22 +36,28 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/ui/UITest.h"
 #include "framework/FrameworkStartup.h"
+#include "framework/Hub.h"
 #include "match/GameManager.h"
-#include "match/standins/GameUIManager.h"
 #include "profile/PlayerProfile.h"
+#include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
 #include "services/Web.h"
+#include "ui/GameUIManager.h"
+#include "ui/RewardPopupSlot.h"
+#include "ui/game/GameUISection.h"
 
 namespace app {
 namespace {
 
-// Until the menus exist the window plays levels back to back: a won level goes on to the next one,
-// a lost one is tried again, after a pause long enough to see what happened. It acts at the start of
-// each frame, before the event system takes the frame's taps, just as the headless harness starts
-// levels and taps between frames: the same seed, level and taps play the same here as there.
+// Development mode (--back-to-back): the window plays levels back to back without the menus: a won
+// level goes on to the next one, a lost one is tried again, after a pause long enough to see what
+// happened. It acts at the start of each frame, before the event system takes the frame's taps, just as the
+// headless harness starts levels and taps between frames: the same seed, level and taps play the same here as
+// there.
 class LevelDirector : public engine::Component {
 public:
     static constexpr int kHookOrder = engine::EventSystem::kEventsHookOrder - 10;
@@ -108,8 +114,10 @@ private:
         }
         _lastDelta = engine::Time::deltaTime();
         DeliverTaps();
-        // Back at the menu after the last level: start again from the first.
-        if (_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu && !_pending) {
+        // Back at the menu after the last level: start again from the first (not while the move
+        // into the first level still runs, which keeps the menu's state).
+        if (_started && ui->CurrentState() == UI::GameUIManager::State::MainMenu && !_pending &&
+            !ui->IsTransitionRunning()) {
             firstLevel = 0;
             _started = false;
         }
@@ -164,6 +172,102 @@ private:
     double _clock = 0.0;  // seconds of play before this frame
     float _lastDelta = 0.0f;
     std::int64_t _levelFrames = 0;
+    size_t _nextTap = 0;
+};
+
+// The game as a player starts it: the main menu. With a level chosen (--level, or a --screen that
+// needs one) it presses that level as a player would, taps the tap area at the given moments, and
+// drives the game to the screen asked for, so that a screenshot shows it. Like LevelDirector it acts
+// at the start of each frame, before the event system takes the frame's taps.
+class ScreenDirector : public engine::Component {
+public:
+    static constexpr int kHookOrder = engine::EventSystem::kEventsHookOrder - 10;
+    int level = -1;  // 0-based; -1: stay on the menu
+    std::string screen;
+    std::vector<float> taps;
+
+    // Frames since the screen asked for began: the level's play, or the menu's.
+    std::int64_t LevelFrames() const { return _counting ? _frames : -1; }
+
+    void Start() override {
+        _hook =
+            engine::Runtime::Current().AddHook(engine::FramePhase::Events, kHookOrder, [this] { Step(); });
+        _levelStart = Data::Hub::LevelButtonClicked().Subscribe([this] {
+            _counting = true;
+            _frames = 0;
+            _clock = 0.0;
+            _nextTap = 0;
+        });
+        _levelStart.AddTo(this);
+    }
+    void OnDestroy() override {
+        if (_hook) engine::Runtime::Current().RemoveHook(_hook);
+    }
+
+private:
+    void Step() {
+        UI::GameUIManager* ui = UI::GameUIManager::Instance();
+        GM::GameManager* gm = GM::GameManager::Instance();
+        if (!ui || !gm) return;
+        if (level < 0) {
+            // The map of a player well on the way: levels 1 to 17 won with three to five stars.
+            if (screen == "map" && !_mapReady && !ui->MainMenuLevels().empty()) {
+                _mapReady = true;
+                constexpr std::int64_t kReached = 17;
+                for (std::int64_t i = 0; i < kReached; ++i)
+                    PlayerControl::PlayerProfile::SetLongValue(
+                        PlayerControl::PlayerProfileUtility::CachedStarsPerLevel(i), 3 + (i * 7 % 3));
+                PlayerControl::PlayerProfile::SetLongValue("CurrentLevel", kReached);
+                ui->InitMainMenuSection(ui->MainMenuLevels());
+            }
+            // The menu: counted from its first frame.
+            _counting = true;
+            ++_frames;
+            return;
+        }
+        if (!_pressed) {
+            if (ui->MainMenuLevels().empty()) return;
+            const auto& levels = ui->MainMenuLevels();
+            const size_t index = static_cast<size_t>(level) < levels.size() ? static_cast<size_t>(level) : 0;
+            _pressed = true;
+            ui->LevelButtonClicked(levels[index], static_cast<std::int64_t>(index));
+            return;
+        }
+        if (!_counting) return;
+        const double now = _clock + 0.5 * static_cast<double>(engine::Time::deltaTime());
+        if (_nextTap < taps.size() && static_cast<double>(taps[_nextTap]) <= now) {
+            ++_nextTap;
+            ui->ClickableArea_PointerDown();
+        }
+        _clock += engine::Time::deltaTime();
+        ++_frames;
+        // The time offer: once the clock runs, let it run out at once.
+        if (screen == "continue-time" && gm->UserActionPerformed() && !_timeCut &&
+            gm->CurrentState() == GM::GameManager::State::GameRunning) {
+            _timeCut = true;
+            gm->SetLevelTime(0.0f);
+        }
+        // The interstitial: press Next on the reward popup once it has settled.
+        if (screen == "interstitial" && !_nexted) {
+            UI::Game::GameUISection* section = ui->GameSection();
+            UI::Game::RewardPopupSlot* popup = section ? section->RewardPopup() : nullptr;
+            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f) {
+                _nexted = true;
+                engine::ui::Press("NextButton");
+            }
+        }
+    }
+
+    SignalsFramework::Subscription _levelStart;
+    int _hook = 0;
+    bool _pressed = false;
+    bool _counting = false;
+    bool _timeCut = false;
+    bool _mapReady = false;
+    bool _nexted = false;
+    float _rewardTime = 0.0f;
+    double _clock = 0.0;
+    std::int64_t _frames = 0;
     size_t _nextTap = 0;
 };
 
@@ -229,18 +333,46 @@ int RunGame(const AppOptions& o) {
 
     int firstLevel = o.level > 0 ? o.level - 1 : 0;
     std::vector<float> taps = o.taps;
+    // Taps that make each screen happen (the screenshots of docs/).
+    const std::string screen = o.screen;
+    if (taps.empty()) {
+        if (screen == "hud") taps = {0.85f, 1.25f, 1.75f};
+        if (screen == "continue-health") taps = {0.5f, 1.0f};
+        if (screen == "continue-time") taps = {0.5f};
+        if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
+    }
+    // The HUD's picture needs a level with passes enough for a combo.
+    const int chosen =
+        o.level > 0
+            ? o.level - 1
+            : (screen.empty() || screen == "menu" || screen == "map" ? -1 : (screen == "hud" ? 4 : 0));
+    // A screenshot without a level or a screen pictures level 1, as it always has.
+    const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;
+    engine::Ref<ScreenDirector> screens;
     engine::Ref<SaveNotice> notice;
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
-         [&, config, firstLevel, taps](engine::Scene&) {
+         [&, config, firstLevel, taps, pressed, screen](engine::Scene&) {
              Scenes::BuildMatchScene(config);
-             engine::GameObject* run = engine::GameObject::Create("LevelDirector");
-             auto* d = run->AddComponent<LevelDirector>();
-             d->firstLevel = firstLevel;
+             if (o.backToBack) {
+                 engine::GameObject* run = engine::GameObject::Create("LevelDirector");
+                 auto* d = run->AddComponent<LevelDirector>();
+                 d->firstLevel = firstLevel;
+                 d->taps = taps;
+                 director = d;
+                 SaveNotice* n = run->AddComponent<SaveNotice>();
+                 n->knownProblem = saveProblem;
+                 notice = n;
+                 return;
+             }
+             engine::GameObject* run = engine::GameObject::Create("ScreenDirector");
+             auto* d = run->AddComponent<ScreenDirector>();
+             d->level = pressed;
+             d->screen = screen;
              d->taps = taps;
-             director = d;
+             screens = d;
              SaveNotice* n = run->AddComponent<SaveNotice>();
              n->knownProblem = saveProblem;
              notice = n;
@@ -318,8 +450,9 @@ int RunGame(const AppOptions& o) {
         if (frame == 2 && (!shot || StrictAssets()))
             engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
         if (menuMs < 0.0 && !Preloading::Preloader::IsActive()) menuMs = MillisecondsSinceLaunch();
-        LevelDirector* d = director.get();
-        const std::int64_t played = d ? d->LevelFrames() : -1;
+        std::int64_t played = -1;
+        if (LevelDirector* d = director.get()) played = d->LevelFrames();
+        if (ScreenDirector* d = screens.get()) played = d->LevelFrames();
         if (played < 1) return;
         if (!checkedSounds) {
             checkedSounds = true;

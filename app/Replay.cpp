@@ -8,7 +8,7 @@
 #include "app/AppOptions.h"
 #include "content/ContentLoader.h"
 #include "engine/core/Runtime.h"
-#include "match/standins/GameUIManager.h"
+#include "ui/GameUIManager.h"
 
 namespace app {
 

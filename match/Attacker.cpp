@@ -11,7 +11,7 @@
 #include "match/GoalKeeper.h"
 #include "match/Star.h"
 #include "match/ZonesCircle.h"
-#include "match/standins/Haptics.h"
+#include "pitch/Vibration.h"
 #include "profile/PlayerProfile.h"
 
 namespace Footballers {

@@ -10,7 +10,7 @@
 #include "framework/UpdateManager.h"
 #include "match/Ball.h"
 #include "match/BallPlace.h"
-#include "match/standins/LevelGoalPopUp.h"
+#include "match/MatchInterface.h"
 
 namespace Footballers {
 
@@ -226,7 +226,7 @@ void Footballer::StepMoveTowards(float deltaTime) {
 }
 
 void Footballer::StepMoveOnX(float deltaTime) {
-    if (UI::Game::LevelGoalPopUp::flagForStopMove()) return;
+    if (GM::StopMoveFlag::IsSet()) return;
     const Vector3 goal = _target ? _x2 : _x1;
     const Vector3 next = Vector3::MoveTowards(Position(), goal, _moveSpeed * deltaTime);
     transform()->SetPosition(next);

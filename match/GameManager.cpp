@@ -1,4 +1,6 @@
 #include "match/GameManager.h"
+#include "localization/Locale.h"
+#include "match/MatchInterface.h"
 
 #include <algorithm>
 
@@ -26,9 +28,6 @@
 #include "match/GoalKeeper.h"
 #include "match/ScoreManager.h"
 #include "match/Star.h"
-#include "match/standins/GameUIManager.h"
-#include "match/standins/LevelScrollManager.h"
-#include "match/standins/Locale.h"
 #include "pitch/Field.h"
 #include "pitch/FieldSystem.h"
 #include "pitch/SoundsManager.h"
@@ -138,7 +137,7 @@ void GameManager::Start() {
         // like any other (the pitch looks and the per-level profile keys come from it).
         SetGameConfig(_gameConfig);
     }
-    if (auto* ui = UI::GameUIManager::Instance(); ui && _gameConfig)
+    if (auto* ui = IMatchInterface::Current(); ui && _gameConfig)
         ui->InitMainMenuSection(_gameConfig->Levels);
 }
 
@@ -156,7 +155,7 @@ void GameManager::Init() {
     if (UsePreselectedLevelConfig) {
         if (!PreselectedLevelConfig) {
             LogMissing(" Preselected level config not assigned");
-        } else if (auto* ui = UI::GameUIManager::Instance()) {
+        } else if (auto* ui = IMatchInterface::Current()) {
             ui->LevelButtonClicked(PreselectedLevelConfig, kPreselectedLevelIndex);
         } else {
             OnLevelButtonClicked(PreselectedLevelConfig, kPreselectedLevelIndex);
@@ -165,8 +164,8 @@ void GameManager::Init() {
 }
 
 void GameManager::SubscribeToInterface() {
-    UI::GameUIManager* ui = UI::GameUIManager::Instance();
-    if (!ui || _subscribedInterface.get() == ui) return;
+    IMatchInterface* ui = IMatchInterface::Current();
+    if (!ui || _subscribedInterface == ui) return;
     UnsubscribeFromInterface();
     _subscribedInterface = ui;
     _interfaceSubscriptions.push_back(ui->MainMenu_LevelButtonClick.Add(
@@ -197,10 +196,9 @@ void GameManager::TryToLoadGameConfigFromAssetBundle(
 }
 
 engine::Routine GameManager::AdoptConfigRoutine(std::shared_ptr<const AssetBundles::BundleAssets> bundle) {
-    while (!UI::GameUIManager::Instance())
+    while (!IMatchInterface::Current())
         co_await engine::NextFrame{};
-    while (UI::GameUIManager::Instance() &&
-           UI::GameUIManager::Instance()->CurrentState() != UI::GameUIManager::State::MainMenu)
+    while (IMatchInterface::Current() && !IMatchInterface::Current()->IsOnMainMenu())
         co_await engine::NextFrame{};
     if (bundle && bundle->HasGameConfigAsset() && bundle->GameConfig()) SetGameConfig(bundle->GameConfig());
 }
@@ -210,7 +208,7 @@ void GameManager::SetGameConfig(std::shared_ptr<const Configs::GameConfig> newGa
     _gameConfig = std::move(newGameConfig);
     Data::Hub::GameConfigLoaded().Fire(_gameConfig);
     PlayerControl::PlayerProfile::SetLevelCount(static_cast<std::int64_t>(_gameConfig->Levels.size()));
-    if (auto* ui = UI::GameUIManager::Instance()) ui->InitMainMenuSection(_gameConfig->Levels);
+    if (auto* ui = IMatchInterface::Current()) ui->InitMainMenuSection(_gameConfig->Levels);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,6 +249,8 @@ void GameManager::OnLevelButtonClicked(std::shared_ptr<const Configs::LevelConfi
 void GameManager::LoadLevelFromConfig(std::shared_ptr<const Configs::LevelConfig> levelConfig,
                                       std::int64_t levelIndex) {
     PD_CHECK_OR_RETURN(levelConfig);
+    // A goal of the level before froze the walkers; this level starts with them moving.
+    StopMoveFlag::Set(false);
     // Every start of a level (first play, retry, next) draws from the seed afresh, so its play
     // depends only on the seed, the level and the taps, wherever it runs.
     engine::Random::Reseed();
@@ -643,6 +643,7 @@ void GameManager::SetStarsToFive() {
 // Leaving a level
 
 void GameManager::UnloadLevel() {
+    StopMoveFlag::Set(false);
     if (GameField::Field* field = _field.get()) field->Decommission();
     _field = nullptr;
     if (Goaling::Goal* goal = _goal.get()) goal->Decommission();
@@ -704,7 +705,7 @@ void GameManager::LoadNextLevel() {
     GameManager* gm = Instance();
     if (!gm) return;
     auto toMenu = [gm] {
-        if (auto* ui = UI::GameUIManager::Instance())
+        if (auto* ui = IMatchInterface::Current())
             ui->MainMenuButtonClicked();
         else
             gm->Game_GoToMainMenuBtnClick();
@@ -718,13 +719,13 @@ void GameManager::LoadNextLevel() {
     // The test level (index -999) has no next level in the list.
     if (next >= 0 && next < count) {
         S().hasFieldData = false;
-        UI::Scrolls::LevelScrollManager::SetScrollToLevel(next);
+        if (auto* ui = IMatchInterface::Current()) ui->SetScrollToLevel(next);
         gm->UnloadLevel();
         gm->UnloadOtherItems();
         gm->OnLevelButtonClicked(gm->_gameConfig->Levels[static_cast<size_t>(next)], next);
         return;
     }
-    UI::Scrolls::LevelScrollManager::SetScrollToLevel(UI::Scrolls::LevelScrollManager::kNoScrollTarget);
+    if (auto* ui = IMatchInterface::Current()) ui->SetScrollToLevel(IMatchInterface::kNoScrollTarget);
     toMenu();
 }
 

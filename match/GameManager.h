@@ -63,6 +63,7 @@ class Text;
 namespace GM {
 
 class ScoreManager;
+class IMatchInterface;
 
 // The templates the scene hands the match; the pools key on them.
 struct MatchTemplates {
@@ -304,7 +305,8 @@ private:
     std::vector<Stars::Star*> _starBuffer;  // within one call
     // Every star handed out for this level, so that unloading returns the ones still shrinking.
     std::vector<engine::Ref<Stars::Star>> _spawnedStars;
-    engine::Ref<engine::Component> _subscribedInterface;
+    // Compared with the live interface only, never used once that has gone.
+    IMatchInterface* _subscribedInterface = nullptr;
     std::vector<engine::ScopedConnection> _interfaceSubscriptions;
 };
 

@@ -8,8 +8,6 @@
 #include "match/GameCamera.h"
 #include "match/GameManager.h"
 #include "match/GoalEffect.h"
-#include "match/standins/GameUIManager.h"
-#include "match/standins/PhysicalBackButton.h"
 #include "pitch/SoundsManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/Settings.h"
@@ -40,11 +38,7 @@ void SetLevelCurrent(std::int64_t levelIndex) {
 }  // namespace
 
 void GameManager::SetState(State state) {
-    if (state == State::GameRunning) {
-        if (auto* ui = UI::GameUIManager::Instance()) ui->SetInGameHomeBackButtonCallback();
-    } else if (state == State::GamePause || state == State::GoalScored) {
-        UI::PhysicalBackButton::ResetBackButtonCallback();
-    }
+    // The interface points the back key at the home button or clears it on this event.
     _state = state;
     OnStateChanged.Invoke(state);
 }

@@ -7,7 +7,7 @@
 #include "match/Ball.h"
 #include "match/GameManager.h"
 #include "match/GoalKeeper.h"
-#include "match/standins/Haptics.h"
+#include "pitch/Vibration.h"
 #include "profile/PlayerProfile.h"
 
 namespace Goaling {

@@ -8,7 +8,7 @@
 #include "framework/Hub.h"
 #include "match/Ball.h"
 #include "match/GameManager.h"
-#include "match/standins/LevelGoalPopUp.h"
+#include "match/MatchInterface.h"
 
 namespace Footballers {
 
@@ -134,7 +134,7 @@ void GoalKeeper::Init(const Configs::TransformInfo& transformInfo,
 }
 
 void GoalKeeper::ActivateGoalKeeper(const Configs::GameFlowStageShotOnGoal* shotOnGoalStage) {
-    UI::Game::LevelGoalPopUp::SetFlagForStopMove(false);
+    GM::StopMoveFlag::Set(false);
     _state = State::ReadyToSave;
     _shotOnGoalStage = shotOnGoalStage;
     LoadGoalKeeperConfig(shotOnGoalStage ? shotOnGoalStage->GoalKeeperConfig.get() : nullptr);

@@ -5,36 +5,37 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRegistry.h"
 #include "framework/AutoPooler.h"
 #include "framework/GenericPooler.h"
-#include "match/ClickableArea.h"
 #include "match/ComboManager.h"
-#include "match/DisableMultiTouch.h"
 #include "match/GameCamera.h"
 #include "match/GameManager.h"
 #include "match/GoalEffect.h"
 #include "match/ScoreManager.h"
 #include "match/SoundDirector.h"
-#include "match/standins/GameUIManager.h"
 #include "pitch/FieldBootstrap.h"
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
 #include "scenes/CelebrationPlacer.h"
+#include "scenes/GameScreens.h"
 #include "scenes/models/FinishModels.h"
 #include "scenes/models/Lighting.h"
 #include "scenes/models/PitchTemplates.h"
+#include "ui/GameUIManager.h"
+#include "ui/InterfaceBuilder.h"
+#include "ui/game/GameUISection.h"
 
 namespace Scenes {
 
 using engine::GameObject;
 using engine::Vector3;
 
-MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
+MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
+                           UI::InterfaceFactories factories) {
     MatchScene scene;
     // What the busiest level switches on in play: every receiver's ring and the score labels are
     // canvases, each effect a particle system, each defender and the ball a trail.
@@ -47,8 +48,17 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     scene.Pooler = GameObject::Create("Pools")->AddComponent<Pooling::GenericPooler>();
     scene.AutoPooler = GameObject::Create("AutoPools")->AddComponent<Pooling::AutoPooler>();
 
-    GameObject* ui = GameObject::Create("GameUIManager");
-    scene.UIManager = ui->AddComponent<UI::GameUIManager>();
+    // The interface before the match controller, which finds it when created.
+    const UI::InterfaceFactories screens = GameScreenFactories();
+    if (!factories.LevelMap) factories.LevelMap = screens.LevelMap;
+    if (!factories.RewardPopup) factories.RewardPopup = screens.RewardPopup;
+    // The 3D preview stays out for now: with it the soak's match pools grow by three each lap after
+    // the first (as if the players of the other gender were taken), so the menu keeps the plain
+    // fade until that is mended in the preview.
+    (void)screens.MainMenuPreview;
+    UI::Interface ui = UI::BuildInterface(std::move(factories));
+    scene.UIManager = ui.Manager;
+    scene.TapArea = ui.GameSection ? ui.GameSection->ClickableArea() : nullptr;
 
     // The match controller before its score and combo managers, which subscribe when created.
     GameObject* match = GameObject::Create("GameManager");
@@ -105,21 +115,6 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config) {
     scene.LevelLabel = label;
     scene.GameManager->SetLevelLabel(label, labelText);
 
-    // The in-game tap area: a full-screen, see-through image that takes every touch.
-    engine::Canvas* gameCanvas = engine::CreateCanvas("GameUI");
-    gameCanvas->gameObject()->AddComponent<UI::DisableMultiTouch>();
-    GameObject* tap = engine::CreateUIObject("TapArea", gameCanvas->transform());
-    auto* tapRect = tap->GetComponent<engine::RectTransform>();
-    tapRect->SetAnchors({0, 0}, {1, 1});
-    tapRect->SetSizeDelta({0, 0});
-    auto* tapImage = tap->AddComponent<engine::Image>();
-    tapImage->SetColor(engine::Color::clear());
-    tap->AddComponent<engine::EventTrigger>();
-    scene.TapArea = tap->AddComponent<UI::ClickableArea>();
-    engine::Ref<UI::GameUIManager> uiManager = scene.UIManager;
-    scene.TapArea->PointerDown.Add(scene.TapArea, [uiManager](engine::PointerEventData*) {
-        if (UI::GameUIManager* m = uiManager.get()) m->ClickableArea_PointerDown();
-    });
     return scene;
 }
 

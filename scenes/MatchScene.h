@@ -1,11 +1,12 @@
 #pragma once
-// The match part of the main scene: the match controller with its score and combo managers, the
-// pools, the game camera, the interface manager with the full-screen tap area, the sound manager,
+// The main scene: the interface (menu, HUD, popups, with the full-screen tap area), the match
+// controller with its score and combo managers, the pools, the game camera, the sound manager,
 // the pitch's field system, the goal celebration and the level label.
 #include <memory>
 
 #include "content/GameConfig.h"
 #include "scenes/MatchTemplates.h"
+#include "ui/InterfaceBuilder.h"
 
 namespace engine {
 class Camera;
@@ -64,6 +65,7 @@ inline constexpr engine::Vector3 kCameraStartPosition{0.0f, 20.0f, -18.0f};
 
 // Builds the objects in the scene being built (call inside a scene's build function, or between
 // Runtime::BeginBuild and EndBuild). `config` is the configuration the scene starts with.
-MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config);
+MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
+                           UI::InterfaceFactories factories = {});
 
 }  // namespace Scenes

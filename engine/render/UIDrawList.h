@@ -68,6 +68,9 @@ struct UIDrawList {
     std::vector<UIQuad> quads;
     std::vector<UITextRun> texts;
     std::vector<UIDrawCommand> commands;
+    // Runs dropped when a frame had fewer texts, kept with their strings' storage for the frames
+    // that have more again (a scrolling list changes its count every few frames).
+    std::vector<UITextRun> spareTexts;
     int targetWidth = 0, targetHeight = 0;
     void Clear() {
         quads.clear();

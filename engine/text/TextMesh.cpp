@@ -1,5 +1,6 @@
 #include "engine/text/TextMesh.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Runtime.h"
@@ -26,6 +27,16 @@ template <class T>
 uint64_t HashValue(uint64_t h, const T& v) {
     return HashBytes(h, &v, sizeof v);
 }
+// A label whose scale is being tweened (a cell growing as it is selected) would be laid out again
+// every frame at each new pixel size. Sizes between whole pixels are taken in steps of about 4 % and
+// the glyphs scaled to fit, so such a label is laid out a few times at most and then drawn from the
+// cache. Returns the factor from the run's pixels to the layout's.
+float LayoutScale(float fontSize) {
+    if (fontSize <= 0.0f || std::fabs(fontSize - std::round(fontSize)) < 0.01f) return 1.0f;
+    constexpr float kStep = 0.04f;
+    const float stepped = std::exp(std::round(std::log(fontSize) / kStep) * kStep);
+    return stepped / fontSize;
+}
 }  // namespace
 
 TextMeshBuilder& TextMeshBuilder::Get() {
@@ -33,14 +44,21 @@ TextMeshBuilder& TextMeshBuilder::Get() {
 }
 
 const TextLayout& TextMeshBuilder::LayoutOf(const UITextRun& run) {
-    float width = std::round(Len(run.corners[3] - run.corners[0]) * 100.0f) / 100.0f;
-    float height = std::round(Len(run.corners[1] - run.corners[0]) * 100.0f) / 100.0f;
+    return LayoutOf(run, LayoutScale(run.fontSize));
+}
+
+const TextLayout& TextMeshBuilder::LayoutOf(const UITextRun& run, float k) {
+    float width = std::round(Len(run.corners[3] - run.corners[0]) * k * 100.0f) / 100.0f;
+    float height = std::round(Len(run.corners[1] - run.corners[0]) * k * 100.0f) / 100.0f;
+    // Rounded like the sizes, so one step gives one key whatever the exact pixel size.
+    const float fontSize = k == 1.0f ? run.fontSize : std::round(run.fontSize * k * 100.0f) / 100.0f;
+    const float minFontSize = k == 1.0f ? run.minFontSize : std::round(run.minFontSize * k * 100.0f) / 100.0f;
     uint64_t h = 1469598103934665603ULL;
     h = HashBytes(h, run.text.data(), run.text.size());
     h = HashValue(h, run.text.size());
     h = HashBytes(h, run.font.data(), run.font.size());
-    h = HashValue(h, run.fontSize);
-    h = HashValue(h, run.minFontSize);
+    h = HashValue(h, fontSize);
+    h = HashValue(h, minFontSize);
     h = HashValue(h, run.lineSpacing);
     h = HashValue(h, width);
     h = HashValue(h, height);
@@ -51,7 +69,7 @@ const TextLayout& TextMeshBuilder::LayoutOf(const UITextRun& run) {
     GlyphAtlas& atlas = FontLibrary::Get().atlas();
     auto it = _cache.find(h);
     bool same = it != _cache.end() && it->second.text == run.text && it->second.font == run.font &&
-                it->second.fontSize == run.fontSize && it->second.minFontSize == run.minFontSize &&
+                it->second.fontSize == fontSize && it->second.minFontSize == minFontSize &&
                 it->second.lineSpacing == run.lineSpacing && it->second.width == width &&
                 it->second.height == height && it->second.alignment == run.alignment &&
                 it->second.bold == run.bold && it->second.wrap == run.wrap &&
@@ -63,8 +81,8 @@ const TextLayout& TextMeshBuilder::LayoutOf(const UITextRun& run) {
     Entry& e = _cache[h];
     e.text = run.text;
     e.font = run.font;
-    e.fontSize = run.fontSize;
-    e.minFontSize = run.minFontSize;
+    e.fontSize = fontSize;
+    e.minFontSize = minFontSize;
     e.lineSpacing = run.lineSpacing;
     e.width = width;
     e.height = height;
@@ -75,12 +93,12 @@ const TextLayout& TextMeshBuilder::LayoutOf(const UITextRun& run) {
     e.lastUsed = _frame;
     TextSettings st;
     st.font = FontLibrary::Get().GetFont(run.font, run.bold);
-    st.fontSize = run.fontSize;
+    st.fontSize = fontSize;
     st.alignment = run.alignment;
     st.size = {width, height};
     st.wrap = run.wrap;
     st.bestFit = run.bestFit;
-    st.minFontSize = run.minFontSize;
+    st.minFontSize = minFontSize;
     st.lineSpacing = run.lineSpacing;
     FontLibrary::Get().generator().Layout(run.text, st, e.layout);
     return e.layout;
@@ -88,7 +106,9 @@ const TextLayout& TextMeshBuilder::LayoutOf(const UITextRun& run) {
 
 void TextMeshBuilder::Append(const UITextRun& run, UIMesh& mesh) {
     if (run.text.empty() || run.color.a <= 0.0f) return;
-    const TextLayout& layout = LayoutOf(run);
+    const float k = LayoutScale(run.fontSize);
+    const float toRun = 1.0f / k;
+    const TextLayout& layout = LayoutOf(run, k);
     if (layout.glyphs.empty()) return;
     const auto& pages = FontLibrary::Get().atlas().pages();
     // The run's rectangle frame: glyph x runs along the bottom edge, y up the left edge.
@@ -104,7 +124,7 @@ void TextMeshBuilder::Append(const UITextRun& run, UIMesh& mesh) {
             if (g.page < 0 || static_cast<size_t>(g.page) >= pages.size()) continue;
             mesh.Use(nullptr, pages[static_cast<size_t>(g.page)].get(), nullptr);
             auto at = [&](float x, float y) {
-                Vector2 p = origin + ux * (x + offset.x) + uy * (y + offset.y);
+                Vector2 p = origin + ux * (x * toRun + offset.x) + uy * (y * toRun + offset.y);
                 return p;
             };
             UIVertex v;

@@ -22,6 +22,8 @@ public:
     void Append(const UITextRun& run, UIMesh& mesh);
     // The cached layout of a run, in the run's own rectangle.
     const TextLayout& LayoutOf(const UITextRun& run);
+    // Laid out at `scale` times the run's pixel size (glyph positions then in those units).
+    const TextLayout& LayoutOf(const UITextRun& run, float scale);
     // Once a frame: drops layouts unused for `maxIdleFrames` frames.
     void EndFrame(int maxIdleFrames = 120);
     size_t cachedCount() const { return _cache.size(); }

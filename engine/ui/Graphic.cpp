@@ -29,7 +29,21 @@ UITextRun& UIDrawContext::AddText() {
         return t;
     }
     ++textCount;
-    return list->texts.emplace_back();
+    if (!list->spareTexts.empty()) {
+        UITextRun& t = list->texts.emplace_back();
+        t.text = std::move(list->spareTexts.back().text);
+        t.font = std::move(list->spareTexts.back().font);
+        t.text.clear();
+        t.font.clear();
+        list->spareTexts.pop_back();
+        return t;
+    }
+    UITextRun& t = list->texts.emplace_back();
+    // Room for a usual label: runs change places as list cells come and go, and a slot that takes a
+    // longer text in a later frame should not have to grow then.
+    t.text.reserve(64);
+    t.font.reserve(32);
+    return t;
 }
 
 void Graphic::Awake() {

@@ -68,7 +68,10 @@ void UIRenderer::BuildCanvas(Canvas& canvas, UICanvasDrawList& out) {
             g.PopulateDraw(ctx);
         },
         [](Selectable& s, const UIWalkState& st) { s.RefreshState(st.interactable); });
-    list.texts.resize(ctx.textCount);
+    while (list.texts.size() > ctx.textCount) {
+        list.spareTexts.push_back(std::move(list.texts.back()));
+        list.texts.pop_back();
+    }
 }
 
 }  // namespace engine

@@ -14,17 +14,21 @@
 #include "engine/core/Time.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MemoryPreferencesStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITest.h"
 #include "framework/Signal.h"
 #include "match/ComboManager.h"
 #include "match/ScoreManager.h"
-#include "match/standins/GameUIManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/GameSparksSync.h"
 #include "services/NativeLogin.h"
 #include "services/Prefs.h"
 #include "services/SettingsManager.h"
+#include "ui/GameUIManager.h"
 
 namespace Scenes {
 
@@ -277,7 +281,8 @@ bool GameHarness::StartLevel(std::shared_ptr<const Configs::LevelConfig> level, 
     ResetOutcome();
     UI::GameUIManager* ui = _scene.UIManager;
     if (!ui) return false;
-    ui->LevelButtonClicked(std::move(level), levelIndex);
+    // Straight into the level, as the map does once its move into the level has run.
+    ui->OnToLevelTransitionComplete(std::move(level), levelIndex);
     return !_outcome.Events.empty();
 }
 
@@ -343,6 +348,48 @@ LevelOutcome GameHarness::PlayLevel(int levelIndex, const std::vector<float>& ta
     }
     RunUntilOutcome(maxSeconds);
     return _outcome;
+}
+
+bool GameHarness::Press(std::string_view name) {
+    if (!engine::ui::FindUIObject(name)) return false;
+    return engine::ui::Press(name);
+}
+
+bool GameHarness::DragLevelStrip(float dx) {
+    engine::GameObject* strip = engine::ui::FindUIObject("LevelStrip");
+    engine::Vector2 from;
+    if (!strip || !engine::ui::ScreenPositionOf(strip, from)) return false;
+    float scale = 1.0f;
+    if (auto* canvas = strip->GetComponentInParent<engine::Canvas>())
+        if (engine::Canvas* root = canvas->rootCanvas()) scale = root->scaleFactor();
+    engine::ui::Drag(from, {from.x + dx * scale, from.y}, 8);
+    return true;
+}
+
+bool GameHarness::IsShown(std::string_view name) const {
+    engine::GameObject* go = engine::ui::FindUIObject(name);
+    return go && go->activeInHierarchy();
+}
+
+std::string GameHarness::TextOf(std::string_view name) const {
+    engine::GameObject* go = engine::ui::FindUIObject(name);
+    if (!go) return {};
+    if (auto* text = go->GetComponent<engine::Text>()) return text->text();
+    if (auto* text = go->GetComponentInChildren<engine::Text>()) return text->text();
+    return {};
+}
+
+void GameHarness::StepSeconds(float seconds) {
+    Step(static_cast<int>(seconds / _options.FixedStep + 0.5f));
+}
+
+bool GameHarness::StepUntil(const std::function<bool()>& until, float maxSeconds) {
+    const auto frames = static_cast<int>(maxSeconds / _options.FixedStep + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        if (until()) return true;
+        Step(1);
+    }
+    return until();
 }
 
 void GameHarness::GoToMainMenu() {

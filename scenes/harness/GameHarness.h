@@ -5,14 +5,20 @@
 // what the match reports.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GameConfig.h"
 #include "content/LevelConfig.h"
 #include "match/GameManager.h"
 #include "scenes/MatchScene.h"
+
+namespace UI {
+class GameUIManager;
+}
 
 namespace Scenes {
 
@@ -121,6 +127,22 @@ public:
     const std::vector<HarnessEvent>& Events() const { return _outcome.Events; }
     // Leaves the level for the menu, as the home button does.
     void GoToMainMenu();
+
+    // The interface as a player uses it. Presses go through the event system at the element's place
+    // on screen, so whatever covers it takes the press instead.
+    UI::GameUIManager* Interface() const { return _scene.UIManager; }
+    // Presses the named element (a button's object name, or "Parent/Child"); false when it is not on
+    // screen or something else covers it.
+    bool Press(std::string_view name);
+    // Drags the level strip by dx canvas pixels (positive: to the right).
+    bool DragLevelStrip(float dx);
+    // Whether the named element is on screen (active), and the text it (or the first label inside
+    // it) shows; empty when there is none.
+    bool IsShown(std::string_view name) const;
+    std::string TextOf(std::string_view name) const;
+    // Steps whole seconds of frames (or until `until` holds).
+    void StepSeconds(float seconds);
+    bool StepUntil(const std::function<bool()>& until, float maxSeconds);
 
     struct Services;
 

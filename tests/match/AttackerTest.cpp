@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "match/FootballerArrow.h"
 #include "match/Star.h"
-#include "match/standins/Haptics.h"
+#include "pitch/Vibration.h"
 #include "profile/PlayerProfile.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "PlayersFixtures.h"
 #include "framework/Hub.h"
-#include "match/standins/LevelGoalPopUp.h"
+#include "match/MatchInterface.h"
 
 namespace {
 
@@ -195,11 +195,11 @@ TEST_F(GoalKeeperTest, AMovingKeeperFreezesAfterAGoalUntilTheNextShotStage) {
     Step(30);
     const float x = keeper->Position().x;
     EXPECT_NEAR(x, -2.0f, 1e-3f);
-    UI::Game::LevelGoalPopUp::Show();
+    GM::StopMoveFlag::Set(true);  // the goal notice shows
     Step(30);
     EXPECT_FLOAT_EQ(keeper->Position().x, x);
     keeper->ActivateGoalKeeper(&shot);
-    EXPECT_FALSE(UI::Game::LevelGoalPopUp::flagForStopMove());
+    EXPECT_FALSE(GM::StopMoveFlag::IsSet());
     Step(30);
     EXPECT_NE(keeper->Position().x, 0.0f);
 }

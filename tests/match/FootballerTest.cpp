@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "framework/Hub.h"
 #include "match/Footballer.h"
-#include "match/standins/LevelGoalPopUp.h"
+#include "match/MatchInterface.h"
 
 namespace {
 
@@ -112,10 +112,10 @@ TEST_F(FootballerTest, SideToSideWalkStartsLeftSignalsEachArrivalOnceAndHoldsWhi
     player->MoveFromSideToSideByX(2.0f, 4.0f);
     Step(15);
     EXPECT_NEAR(X(), -1.0f, 1e-3f);
-    UI::Game::LevelGoalPopUp::SetFlagForStopMove(true);
+    GM::StopMoveFlag::Set(true);
     Step(60);
     EXPECT_NEAR(X(), -1.0f, 1e-3f);
-    UI::Game::LevelGoalPopUp::SetFlagForStopMove(false);
+    GM::StopMoveFlag::Set(false);
     Step(165);  // arrivals at x1 (0.5 s), x2 (1.5 s), x1 (2.5 s) of walking
     EXPECT_EQ(hub.moveLeft, 2);
     EXPECT_EQ(hub.moveRight, 1);

@@ -14,10 +14,9 @@
 #include "match/Defender.h"
 #include "match/GameManager.h"
 #include "match/GoalKeeper.h"
-#include "match/standins/GameUIManager.h"
-#include "match/standins/LevelScrollManager.h"
 #include "profile/PlayerProfile.h"
 #include "tests/match/FlowFixtures.h"
+#include "ui/GameUIManager.h"
 
 using flow::Game;
 using flow::Kind;
@@ -159,10 +158,10 @@ TEST(GameManagerLevels, AfterTheLastLevelTheNextGoesToTheMenuWithoutAScrollTarge
     Game g;
     const int last = g.harness.LevelCount() - 1;
     ASSERT_TRUE(g.Start(last));
-    UI::Scrolls::LevelScrollManager::SetScrollToLevel(3);
+    UI::GameUIManager::Instance()->SetScrollToLevel(3);
     GameManager::LoadNextLevel();
     EXPECT_EQ(UI::GameUIManager::Instance()->CurrentState(), UI::GameUIManager::State::MainMenu);
-    EXPECT_EQ(UI::Scrolls::LevelScrollManager::ScrollToLevel(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(UI::GameUIManager::Instance()->ScrollToLevel(), std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(g.gm->Attackers().empty());
     EXPECT_EQ(g.gm->Ball(), nullptr);
 }
@@ -172,7 +171,7 @@ TEST(GameManagerLevels, NextLevelScrollsTheMapToItAndStartsIt) {
     ASSERT_TRUE(g.Start(2));
     GameManager::LoadNextLevel();
     EXPECT_EQ(g.gm->CurrentLevelIndex(), 3);
-    EXPECT_EQ(UI::Scrolls::LevelScrollManager::ScrollToLevel(), 3);
+    EXPECT_EQ(UI::GameUIManager::Instance()->ScrollToLevel(), 3);
     EXPECT_EQ(g.gm->CurrentState(), State::GameRunning);
     EXPECT_EQ(g.gm->CurrentLevelConfig(), flow::Shipped()->Levels[3]);
 }

@@ -10,7 +10,7 @@
 #include "framework/Hub.h"
 #include "framework/PoolingExt.h"
 #include "match/GoalEffect.h"
-#include "match/standins/Haptics.h"
+#include "pitch/Vibration.h"
 #include "scenes/MatchTemplates.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "match/Star.h"
-#include "match/standins/PhysicalBackButton.h"
 #include "profile/PlayerProfile.h"
 #include "tests/match/FlowFixtures.h"
+#include "ui/PhysicalBackButton.h"
 
 using flow::Game;
 using flow::Kind;

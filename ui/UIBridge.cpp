@@ -1,0 +1,41 @@
+#include "ui/UIBridge.h"
+
+#include "localization/Locale.h"
+#include "ui/GameUIManager.h"
+#include "ui/PhysicalBackButton.h"
+
+namespace UI::Bridge {
+
+std::string LocalText(std::string_view key) {
+    return Localization::Locale::GetLocal(key);
+}
+
+void ClearBackKey() {
+    PhysicalBackButton::ResetBackButtonCallback();
+}
+
+void SetBackKey(std::function<void()> action) {
+    PhysicalBackButton::SetBackButtonCallback(std::move(action));
+}
+
+void GoToMainMenu() {
+    if (auto* ui = GameUIManager::Instance()) ui->MainMenuButtonClicked();
+}
+
+void LevelButtonClicked(std::shared_ptr<const Configs::LevelConfig> levelConfig, int64_t levelIndex) {
+    if (auto* ui = GameUIManager::Instance()) ui->LevelButtonClicked(std::move(levelConfig), levelIndex);
+}
+
+void FollowGameState(engine::Component* owner, std::function<void(bool)> onChange) {
+    GameUIManager::StateChanged()
+        .Subscribe([fn = std::move(onChange)](const GameUIManager::State& s) {
+            fn(s == GameUIManager::State::Game);
+        })
+        .AddTo(owner);
+}
+
+std::string ShareLink() {
+    return {};
+}
+
+}  // namespace UI::Bridge

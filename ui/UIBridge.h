@@ -1,0 +1,29 @@
+#pragma once
+// The few calls the screens make into the interface's core (texts, the back key, going home) and
+// the settings, gathered in one place.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "content/LevelConfig.h"
+#include "framework/Subscription.h"
+
+namespace engine {
+class Component;
+}
+
+namespace UI::Bridge {
+
+std::string LocalText(std::string_view key);
+void ClearBackKey();
+void SetBackKey(std::function<void()> action);
+void GoToMainMenu();
+void LevelButtonClicked(std::shared_ptr<const Configs::LevelConfig> levelConfig, int64_t levelIndex);
+// Follows the interface's state for the life of `owner`: true while a level shows.
+void FollowGameState(engine::Component* owner, std::function<void(bool inGame)> onChange);
+// The share link of the interface settings, or empty.
+std::string ShareLink();
+
+}  // namespace UI::Bridge
