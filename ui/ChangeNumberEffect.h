@@ -4,11 +4,11 @@
 // is kept in double so that large balances count with every digit right.
 #include <cstdint>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
-#include "engine/tween/AnimationCurve.h"
 
 namespace engine {
 class Text;

@@ -1,7 +1,7 @@
 #pragma once
 // Places an element vertically by the screen's aspect ratio (taller phones push it further down).
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Object.h"
-#include "engine/tween/AnimationCurve.h"
 #include "framework/IUpdatable.h"
 #include "framework/UpdatableComponent.h"
 
