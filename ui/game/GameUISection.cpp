@@ -97,6 +97,13 @@ void GameUISection::Subscribe() {
             if (HeaderStars* s = _starsScale.get()) s->SetActiveStarsAmount(amount);
         });
         gm->LevelLoaded.Add(this, [this] {
+            // A level started from anywhere (the map, next, retry, a test) leaves nothing of the
+            // attempt before on screen to cover the pitch.
+            if (RewardPopupSlot* r = _rewardPopup.get(); r && r->IsShowing()) r->Hide();
+            if (HealthEndPopup* o = _healthEndPopup.get(); o && o->IsShowing()) o->Hide();
+            if (LevelTimeEndPopup* o = _levelTimeEndPopup.get(); o && o->IsShowing()) o->Hide();
+            _failureRoutine.Stop();
+            ToggleHeaderUI(true);
             if (LevelStartPopUp* p = _levelStartPopUp.get()) p->Init();
             if (ComboPanel* c = _comboPanel.get()) c->ResetToInitial();
             if (HeaderStars* s = _starsScale.get()) s->SetActiveStarsAmount(0);
