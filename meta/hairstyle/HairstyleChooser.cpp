@@ -1,8 +1,8 @@
 #include "meta/hairstyle/HairstyleChooser.h"
 
-#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "meta/hairstyle/HairstyleManager.h"
+#include "pitch/CosmeticRandom.h"
 
 namespace Hairstyle {
 
@@ -12,7 +12,7 @@ void HairstyleChooser::ChooseRandom(bool male) {
         if (auto* r = _currentHairstyle.get()) r->SetEnabled(false);
         _currentHairstyle = nullptr;
         const int count = static_cast<int>(_hairstyles.size());
-        const int idx = engine::Random::Range(0, _allowLackOfHairstyle ? count + 1 : count);
+        const int idx = Effects::CosmeticRandom().Range(0, _allowLackOfHairstyle ? count + 1 : count);
         if (idx < count) _currentHairstyle = _hairstyles[static_cast<size_t>(idx)];
         if (auto* r = _currentHairstyle.get()) r->SetEnabled(true);
     }
@@ -23,7 +23,7 @@ void HairstyleChooser::ChooseRandom(bool male) {
     _currentBeardStyle = nullptr;
     const int beards = static_cast<int>(_beardStyles.size());
     // Having no beard is always one of the choices.
-    const int idx = engine::Random::Range(0, beards + 1);
+    const int idx = Effects::CosmeticRandom().Range(0, beards + 1);
     if (idx < beards) _currentBeardStyle = _beardStyles[static_cast<size_t>(idx)];
     if (auto* r = _currentBeardStyle.get()) {
         r->SetEnabled(true);

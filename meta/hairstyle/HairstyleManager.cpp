@@ -3,9 +3,9 @@
 #include <map>
 #include <utility>
 
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
+#include "pitch/CosmeticRandom.h"
 
 namespace Hairstyle {
 
@@ -47,7 +47,7 @@ engine::Color HairstyleManager::GetRandomHairColor(bool male) {
     if (!m) return kMagenta;
     const auto& list = male ? m->_hairColors : m->_hairColors_woman;
     if (list.empty()) return kMagenta;
-    return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    return list[static_cast<size_t>(Effects::CosmeticRandom().Range(0, static_cast<int>(list.size())))];
 }
 
 std::shared_ptr<engine::Material> HairstyleManager::GetColoredMaterial(

@@ -1,10 +1,10 @@
 #include "meta/previews/MainMenuPreviewArrow.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routines.h"
 #include "engine/routine/Waits.h"
 #include "engine/tween/Tweens.h"
+#include "pitch/CosmeticRandom.h"
 
 namespace Previews {
 
@@ -28,7 +28,7 @@ void MainMenuPreviewArrow::ResetToInitial() {
 
 engine::Routine MainMenuPreviewArrow::Flow() {
     for (;;) {
-        co_await engine::WaitForSeconds(engine::Random::Range(_periodMin, _periodMax));
+        co_await engine::WaitForSeconds(Effects::CosmeticRandom().Range(_periodMin, _periodMax));
         _rotTw = engine::Tweens::LocalRotate(transform(), {0.0f, 360.0f, 0.0f}, _rotSpeed,
                                              engine::RotateMode::FastBeyond360)
                      .SetRelative()

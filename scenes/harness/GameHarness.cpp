@@ -393,6 +393,10 @@ bool GameHarness::StepUntil(const std::function<bool()>& until, float maxSeconds
 }
 
 void GameHarness::GoToMainMenu() {
+    // The taps planned for the level end with it: on the menu they would land on the footballer's
+    // preview and switch the team.
+    _plannedTaps.clear();
+    _nextTap = 0;
     if (UI::GameUIManager* ui = _scene.UIManager) ui->MainMenuButtonClicked();
 }
 

@@ -58,6 +58,21 @@ void RewardPopup::Init() {
         [this](const bool& c) { ToggleShareInteractivity(c); });
     _connectionSub.AddTo(this);
 
+    // A level that starts while the popup shows (the match flow going straight on) takes it away
+    // at once, so the new level's taps reach the pitch.
+    GM::GameManager::PreLevelStarted()
+        .Subscribe([this] {
+            if (!IsShown()) return;
+            Hide();
+            if (_cgFade.IsActive()) _cgFade.Kill();
+            if (_shadowFade.IsActive()) _shadowFade.Kill();
+            for (auto* g : {_canvasGroup.get(), _shadowBGCanvasGroup.get()})
+                if (g) g->SetAlpha(0.0f);
+            if (_onCGHide) _onCGHide();
+            if (_onShadowCGHide) _onShadowCGHide();
+        })
+        .AddTo(this);
+
     if (!_nextLevel) _nextLevel = [] { GM::GameManager::LoadNextLevel(); };
     if (!_levelRestart)
         _levelRestart = [] {

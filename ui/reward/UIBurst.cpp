@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "pitch/CosmeticRandom.h"
 
 namespace UI {
 
@@ -28,6 +28,8 @@ void UIBurst::Stop() {
     if (_seq.IsActive()) _seq.Kill();
     for (auto& s : _sparks)
         if (auto* g = s.get()) g->gameObject()->SetActive(false);
+    // Back in the pool: a finished burst is taken again for the next star.
+    gameObject()->SetActive(false);
 }
 
 void UIBurst::Play() {
@@ -44,7 +46,7 @@ void UIBurst::Play() {
         g->SetColor(c);
         rt->SetAnchoredPosition(Vector2::zero());
         g->transform()->SetLocalScale(engine::Vector3::one() * 0.4f);
-        const float reach = _distance * engine::Random::Range(0.7f, 1.1f);
+        const float reach = _distance * Effects::CosmeticRandom().Range(0.7f, 1.1f);
         const Vector2 end = _directions[i] * reach;
         seq.Insert(0.0f, engine::Tweens::To([rt] { return rt->anchoredPosition(); },
                                             [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, end, _duration)
