@@ -52,10 +52,7 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     const UI::InterfaceFactories screens = GameScreenFactories();
     if (!factories.LevelMap) factories.LevelMap = screens.LevelMap;
     if (!factories.RewardPopup) factories.RewardPopup = screens.RewardPopup;
-    // The 3D preview stays out for now: with it the soak's match pools grow by three each lap after
-    // the first (as if the players of the other gender were taken), so the menu keeps the plain
-    // fade until that is mended in the preview.
-    (void)screens.MainMenuPreview;
+    if (!factories.MainMenuPreview) factories.MainMenuPreview = screens.MainMenuPreview;
     UI::Interface ui = UI::BuildInterface(std::move(factories));
     scene.UIManager = ui.Manager;
     scene.TapArea = ui.GameSection ? ui.GameSection->ClickableArea() : nullptr;
