@@ -28,8 +28,8 @@ def trial(n, plan, work):
 def main():
     tuning = json.load(open(T.TUNING))
     root = tempfile.mkdtemp(prefix="pick-")
-    for spec in sys.argv[1:]:
-        n, stage, target = spec.split(":")
+    for choice in sys.argv[1:]:
+        n, stage, target = choice.split(":")
         n, stage, target = int(n), int(stage) - 1, float(target) / 100
         base = G.plan_for(n)
         works = []
