@@ -152,6 +152,10 @@ void LevelCellView::OnButtonClick() {
     if (OnLevelPressed) OnLevelPressed(_data);
 }
 
+void LevelCellView::PressPlay() {
+    if (_selected) OnButtonClick();
+}
+
 void LevelCellView::ToggleLock(bool value) {
     if (auto* l = _lock.get()) l->SetActive(value);
 }

@@ -64,6 +64,8 @@ public:
     // Presses the cell from code; a locked cell does nothing.
     void Click();
     void OnButtonClick();
+    // The play button under the medal: only the selected cell shows it, so only it answers.
+    void PressPlay();
     void ToggleLock(bool value);
     void ToggleLevelNumber(bool value);
 

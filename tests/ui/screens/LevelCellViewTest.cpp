@@ -120,3 +120,24 @@ TEST(LevelCellView, SelectingGrowsTheCellRaisesTheMedalAndShowsPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The play button under the medal is pressed where a player taps it, through the event system.
+TEST(LevelCellView, ThePlayButtonStartsTheSelectedLevelOnly) {
+    Screen s;
+    Cell cell(s.canvas, 0);
+    auto* v = cell.view;
+    engine::Vector2 at;
+    ASSERT_TRUE(engine::ui::ScreenPositionOf(v->_playIcon.get(), at));
+    engine::ui::PressAt(at);
+    Screen::Frames(2);
+    EXPECT_EQ(cell.presses, 0) << "a cell that is not selected hides its play button";
+    v->Select(false);
+    Screen::Frames(12);
+    engine::ui::PressAt(at);
+    Screen::Frames(2);
+    EXPECT_EQ(cell.presses, 1);
+}
+
+}  // namespace
