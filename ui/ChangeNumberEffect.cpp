@@ -9,6 +9,7 @@
 #include "engine/routine/Routines.h"
 #include "engine/routine/Waits.h"
 #include "engine/ui/Text.h"
+#include "pitch/SoundCues.h"
 
 namespace UI {
 
@@ -81,24 +82,26 @@ engine::Routine ChangeNumberEffect::Count(double addition, float duration, bool 
                 text->SetColor(engine::Color::Lerp(_initialColor, _highlightColor, k));
             }
         }
-        Show(_numberValue);
+        // Each number the count moves on to ticks; the sound bank thins ticks that come too fast.
+        if (Show(_numberValue)) Sounds::Cues::Counter();
         timer += dt;
         co_await engine::NextFrame{};
     }
     RestoreLook();
     _numberValue += addition - sum;
-    Show(_numberValue);
+    if (Show(_numberValue)) Sounds::Cues::Counter();
 }
 
-void ChangeNumberEffect::Show(double value) {
+bool ChangeNumberEffect::Show(double value) {
     const int64_t shown = static_cast<int64_t>(std::llround(value));
-    if (shown == _prevNumberValueInt) return;  // no re-layout of an unchanged label
+    if (shown == _prevNumberValueInt) return false;  // no re-layout of an unchanged label
     _prevNumberValueInt = shown;
     auto* text = textMesh.get();
-    if (!text) return;
+    if (!text) return true;
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, shown);
     text->SetText(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+    return true;
 }
 
 void ChangeNumberEffect::RestoreLook() {

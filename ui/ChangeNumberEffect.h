@@ -51,7 +51,8 @@ public:
 private:
     engine::Routine Count(double addition, float duration, bool highlight);
     double Curve(float t) const;
-    void Show(double value);
+    // Shows `value`; true when the number on screen changed.
+    bool Show(double value);
     void RestoreLook();
     static float Envelope(float timer, float duration, float up, float down);
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "match/ClickableArea.h"
 #include "match/GameManager.h"
+#include "pitch/SoundCues.h"
 #include "pitch/SoundsManager.h"
 #include "ui/LevelMapSlot.h"
 #include "ui/MainMenuPreviewSlot.h"
@@ -137,6 +138,7 @@ void GameUIManager::SetState(State state) {
     } else if (state == State::MainMenu) {
         _currentSection = _mainMenuSection.get();
         if (MainMenuPreviewSlot* preview = _mainMenuPreview.get()) preview->Show();
+        Sounds::Cues::MenuMusic();
     }
     if (UISection* current = _currentSection.get()) current->Show();
     _state = state;
@@ -177,6 +179,7 @@ void GameUIManager::MainMenuButtonClicked() {
         if (LevelMapSlot* map = menu->LevelMap()) map->OnMainMenuShown();
     MainMenuClick().Fire();
     SetMainMenuQuitBackButtonCallback();
+    // Leaving the level may have turned the music down again after the menu started it.
     if (Sounds::SoundsManager* sounds = Sounds::SoundsManager::Instance()) sounds->EnableMusic(true);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/ClickSound.h"
 #include "ui/PressEffect.h"
 
 namespace UI::Style {
@@ -135,7 +136,7 @@ ButtonParts MakeButton(std::string name, engine::Transform* parent, std::string_
     parts.Face->SetRaycastTarget(false);
     engine::GameObject* captionObject = Node("Caption", faceObject->transform(), true);
     parts.Caption = Label(captionObject, caption, fontSize, text);
-    parts.Button = parts.Root->AddComponent<engine::Button>();
+    parts.Button = ClickSound(parts.Root->AddComponent<engine::Button>());
     parts.Button->SetTargetGraphic(lip);
     auto* press = parts.Root->AddComponent<PressEffect>();
     press->SetFace(Rect(faceObject), 12.0f);

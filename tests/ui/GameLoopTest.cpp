@@ -3,10 +3,14 @@
 // and home; then the saved profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UITest.h"
 #include "match/GameManager.h"
+#include "pitch/SoundBank.h"
 #include "profile/PlayerProfile.h"
 #include "scenes/harness/GameHarness.h"
 #include "ui/GameUIManager.h"
@@ -230,6 +235,60 @@ TEST(GameLoop, MenuLevelOneRewardLevelTwoLostPaidWonAndHome) {
     }
     fs::remove_all(dir);
     fs::remove_all(scratch);
+}
+
+// The interface's own sounds, heard through a recording device: the menu plays the theme, a
+// pressed button clicks once, the match's taps never click, and the reward popup's count ticks.
+TEST(GameLoop, TheMenuPlaysTheThemeButtonsClickAndTheRewardCountTicks) {
+    const fs::path dir = fs::temp_directory_path() / "pd_loop_sounds";
+    fs::remove_all(dir);
+    {
+        engine::Runtime rt;
+        auto backend = std::make_unique<engine::RecordingAudioBackend>();
+        engine::RecordingAudioBackend* rec = backend.get();
+        engine::AudioManager::SetBackend(std::move(backend));
+        Scenes::HarnessOptions o;
+        o.DataDir = dir;
+        Scenes::GameHarness h(o);
+        ASSERT_TRUE(h.Boot()) << h.Error();
+        // How often a group was started since the last clear (every group has a clip of its own).
+        auto played = [&](const std::string& group) {
+            std::string clip;
+            for (const Sounds::SoundBank::Entry& e : Sounds::SoundBank::Groups())
+                if (group == e.group) clip = std::string(e.clip) + ".wav";
+            if (group == "MainTheme") clip = std::string(Sounds::SoundBank::MusicClip) + ".wav";
+            EXPECT_FALSE(clip.empty()) << group;
+            return std::count_if(rec->events().begin(), rec->events().end(), [&](const auto& e) {
+                return e.op == engine::RecordingAudioBackend::Op::Play && e.clip == clip;
+            });
+        };
+        GameUIManager* ui = h.Interface();
+        h.StepSeconds(0.5f);
+        EXPECT_EQ(played("MainTheme"), 1) << "the menu opens with the theme";
+        EXPECT_EQ(played("Select"), 0) << "nothing pressed yet";
+
+        rec->ClearEvents();
+        EXPECT_TRUE(h.Press("LevelButton_1"));
+        EXPECT_EQ(played("Select"), 1);
+        h.StepUntil([&] { return ui->CurrentState() == GameUIManager::State::Game && h.Events().size() > 0; },
+                    2.0f);
+        rec->ClearEvents();
+        h.PlanTaps({0.5f, 1.8f});
+        h.StepUntil([&] { return RewardShowing(h); }, 15.0f);
+        ASSERT_TRUE(RewardShowing(h));
+        EXPECT_EQ(played("Select"), 0) << "a tap on the pitch is no button press";
+
+        rec->ClearEvents();
+        h.StepSeconds(4.0f);  // the stars pop in, the score and the coins count up
+        EXPECT_GE(played("CounterStars"), 1);
+        EXPECT_GE(played("Counter"), 3) << "the counting numbers tick as they move on";
+        EXPECT_EQ(played("Select"), 0);
+
+        rec->ClearEvents();
+        EXPECT_TRUE(h.Press("RewardPopup/Panel/HomeButton"));
+        EXPECT_EQ(played("Select"), 1) << "one press, one click";
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/ClickSound.h"
 #include "ui/widgets/Bounce.h"
 
 namespace UI::Art {
@@ -237,6 +238,7 @@ engine::Text* OutlinedLabel(std::string name, engine::Transform* parent, Vector2
 
 namespace {
 void PressLook(engine::Button* b) {
+    ClickSound(b);
     engine::Selectable::ColorBlock colors;
     colors.highlightedColor = Color::white();
     colors.selectedColor = Color::white();

@@ -17,6 +17,7 @@
 #include "framework/Hub.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "pitch/SoundCues.h"
 #include "profile/PlayerProfile.h"
 #include "ui/ChangeNumberEffect.h"
 #include "ui/UIBridge.h"
@@ -260,9 +261,10 @@ engine::Routine RewardPopup::EffectRoutine() {
         const float at = static_cast<float>(i) * p.StarActivatingDelay;
         if (i > 0) _starsSeq.Insert(at, pop);
         engine::Ref<UIStar> starRef(star);
-        _starsSeq.InsertCallback(at, [this, starRef] {
+        _starsSeq.InsertCallback(at, [this, starRef, i, shown] {
             UIStar* s = starRef.get();
             if (!s) return;
+            Sounds::Cues::CounterStar(i, shown);
             if (UIBurst* b = TakeBurst(_starBursts, _fxParams.StarActivatingEffect)) {
                 b->transform()->SetPosition(s->transform()->position() + s->transform()->forward() * 10.0f);
                 b->Play();
@@ -278,6 +280,7 @@ engine::Routine RewardPopup::EffectRoutine() {
         if (auto* r = _recordsPanel.get()) r->SetActive(true);
         _recordSeq = Tweens::Sequence().SetTarget(this);
         _recordSeq.AppendInterval(p.RecordPanelDelay);
+        _recordSeq.AppendCallback([] { Sounds::Cues::Record(); });
         if (auto* t = _recordsPanelTrm.get())
             _recordSeq.Append(Tweens::Scale(t, Vector3::one(), p.RecordScaleDuration));
         if (auto* s = _scoreRT.get()) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/ClickSound.h"
 #include "ui/UIStar.h"
 #include "ui/UIStarsScale.h"
 #include "ui/art/UIArt.h"
@@ -30,7 +31,9 @@ LevelCellView* BuildLevelCell(engine::Transform* parent, float width, float heig
     // The play button sits low in the cell; the medal rises off it when the cell is selected.
     auto* play = Art::Panel("Play", cellRt->transform(), mid, {0, -150}, {190, 96}, P::Pitch);
     // A player reads the play button under the selected level as the way in, so it starts it too.
-    play->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([cell] { cell->PressPlay(); });
+    ClickSound(play->gameObject()->AddComponent<engine::Button>())->onClick.AddListener([cell] {
+        cell->PressPlay();
+    });
     auto* playLabel =
         Art::Label("PlayIcon", play->transform(), mid, {4, 2}, {190, 96}, engine::Icons::Play, 48, P::White);
     (void)playLabel;

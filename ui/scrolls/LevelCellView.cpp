@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
+#include "ui/ClickSound.h"
 #include "ui/UIStarsScale.h"
 
 namespace UI::Scrolls {
@@ -36,6 +37,7 @@ void LevelCellView::SetData(const LevelButtonData& data) {
     if (auto* b = _btn.get(); b && !_listenerSet) {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([this] { OnButtonClick(); });
+        ClickSound(b);
         _listenerSet = true;
     }
     if (_playIconFadeTw.IsActive()) _playIconFadeTw.Kill();

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/UpdateManager.h"
+#include "pitch/SoundCues.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
 #include "ui/UIBridge.h"
@@ -176,6 +177,10 @@ void LevelScrollManager::OnSystemLateUpdate(float) {
         }
     }
     if (nearest) {
+        // The map ticks as each level passes the centre; a jump lands silently.
+        const int64_t level = nearest->LevelIndex();
+        if (_tickedLevel >= 0 && level >= 0 && level != _tickedLevel) Sounds::Cues::LevelsScroll();
+        _tickedLevel = level;
         _nearestLevelCell = nearest;
         if (!nearest->Selected()) _currentCell = nearest;
     }
@@ -224,6 +229,7 @@ void LevelScrollManager::JumpTo(int64_t levelIndex) {
     StopScroll();
     list->ScrollValueChanged(list->scrollRect()->normalizedPosition());
     _jumpingFrameSkipCount = 1;
+    _tickedLevel = -1;
 }
 
 void LevelScrollManager::ClickCurrentCell() {

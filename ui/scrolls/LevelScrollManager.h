@@ -94,6 +94,7 @@ private:
     std::vector<std::string> _buttonNames;
     engine::Ref<LevelCellView> _currentCell;
     engine::Ref<LevelCellView> _nearestLevelCell;
+    int64_t _tickedLevel = -1;  // the level last at the centre, for the scroll tick
     engine::Ref<engine::Canvas> _canvas;
     engine::Ref<engine::Transform> _canvasTrm;
     engine::Ref<engine::RectTransform> _contentRt;
