@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "ScreensTestSupport.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITest.h"
+#include "pitch/SoundBank.h"
 #include "profile/PlayerProfileUtility.h"
 #include "ui/UIStarsScale.h"
 #include "ui/scrolls/LevelCellView.h"
@@ -72,12 +75,19 @@ TEST_F(LevelMapTest, AFreshProfileShowsLevelOneAndCannotScrollPastIt) {
 }
 
 TEST_F(LevelMapTest, TheStripSnapsTheNearestCellToTheCentreWhenItComesToRest) {
+    auto backend = std::make_unique<engine::RecordingAudioBackend>();
+    engine::RecordingAudioBackend* rec = backend.get();
+    engine::AudioManager::SetBackend(std::move(backend));
+    Sounds::SoundBank::Register();
     Build(40);
     EXPECT_EQ(Centred(), 40);
+    EXPECT_EQ(rec->PlayCount("scroll.wav"), 0) << "the jump to the current level lands silently";
     DragBy(330);  // a little over one cell back
     Screen::Seconds(2.0f);
     const int64_t at = Centred();
     EXPECT_LT(at, 40);
+    // The map ticks as cells pass the centre.
+    EXPECT_GE(rec->PlayCount("scroll.wav"), 1);
     EXPECT_NEAR(CentreOffset(at), 0.0f, 1.0f);
     EXPECT_TRUE(map->CurrentCell()->Selected());
     // Exactly one cell stands selected.
