@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/DevTools.h"
+#include "app/Replay.h"
 #include "app/RunChecks.h"
 #include "app/SaveNotice.h"
 #include "app/SdlTextInput.h"
@@ -354,8 +355,12 @@ int RunGame(const AppOptions& o) {
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
-         [&, config, firstLevel, taps, pressed, screen](engine::Scene&) {
+         [&, config, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
              Scenes::BuildMatchScene(config);
+             // Every attempt played is kept; a screenshot or a replay's playback is not one.
+             if (!shot && o.replay.empty())
+                 RecordWindowAttempts(engine::FileSystem::PersistentDataPath(), o.seed.value_or(kDefaultSeed),
+                                      Scenes::HarnessOptions{}.FixedStep);
              if (o.backToBack) {
                  engine::GameObject* run = engine::GameObject::Create("LevelDirector");
                  auto* d = run->AddComponent<LevelDirector>();

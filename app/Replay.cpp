@@ -7,7 +7,13 @@
 
 #include "app/AppOptions.h"
 #include "content/ContentLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "match/GameManager.h"
+#include "match/MatchInterface.h"
 #include "ui/GameUIManager.h"
 
 namespace app {
@@ -186,6 +192,82 @@ ReplayAttempt TapRecorder::Attempt(int level, std::uint64_t seed) const {
     if (const auto& config = _harness.Config()) a.ContentVersion = config->ContentVersion;
     a.Result = Scenes::ToString(_harness.Outcome().Outcome);
     return a;
+}
+
+void WindowAttemptRecorder::Start() {
+    // At the start of each frame, before the event system takes the frame's taps.
+    _hook = engine::Runtime::Current().AddHook(engine::FramePhase::Events,
+                                               engine::EventSystem::kEventsHookOrder - 20, [this] {
+                                                   Subscribe();
+                                                   if (!_open || engine::Time::frameCount() == _startFrame)
+                                                       return;
+                                                   _clock += _lastDelta;
+                                                   _lastDelta = engine::Time::deltaTime();
+                                               });
+    auto won = GM::GameManager::LevelCompleted().Subscribe([this](const GM::LevelCompleteData&) {
+        Finish(Scenes::ToString(Scenes::LevelOutcome::Result::Won));
+    });
+    won.AddTo(this);
+}
+
+void WindowAttemptRecorder::OnDestroy() {
+    if (_hook) engine::Runtime::Current().RemoveHook(_hook);
+    // The window closed during play.
+    Finish("abandoned");
+}
+
+void WindowAttemptRecorder::Subscribe() {
+    GM::GameManager* gm = GM::GameManager::Instance();
+    GM::IMatchInterface* ui = GM::IMatchInterface::Current();
+    if (_subscribed || !gm || !ui) return;
+    _subscribed = true;
+    using R = Scenes::LevelOutcome::Result;
+    // A level started while one is played (a restart) ends that attempt.
+    gm->LevelLoaded.Add(this, [this] { Begin(); });
+    gm->HealthEnded.Add(this, [this, gm](std::int64_t) {
+        Finish(Scenes::ToString(gm->ShotOnGoalStageRunning() ? R::MissedScore : R::MissedPass));
+    });
+    gm->LevelTimeEnded.Add(this, [this](std::int64_t) { Finish(Scenes::ToString(R::OutOfTime)); });
+    ui->Game_GoToMainMenuBtnClick.Add(this, [this] { Finish("abandoned"); });
+    ui->Game_PointerDown.Add(this, [this] {
+        if (!_open) return;
+        // The frame of play the tap landed in, measured in steps: one a frame, in order.
+        auto frame = static_cast<std::int64_t>(std::llround(_clock / static_cast<double>(step)));
+        if (!_attempt.TapFrames.empty() && frame <= _attempt.TapFrames.back())
+            frame = _attempt.TapFrames.back() + 1;
+        _attempt.TapFrames.push_back(frame);
+    });
+}
+
+void WindowAttemptRecorder::Begin() {
+    Finish("abandoned");
+    GM::GameManager* gm = GM::GameManager::Instance();
+    // The preselected test level is no level of the pack and cannot be replayed.
+    if (!gm || gm->CurrentLevelIndex() < 0) return;
+    _attempt = {};
+    _attempt.Level = static_cast<int>(gm->CurrentLevelIndex()) + 1;
+    _attempt.Seed = seed;
+    _attempt.Step = step;
+    if (const auto& config = gm->GameConfig()) _attempt.ContentVersion = config->ContentVersion;
+    _open = true;
+    _startFrame = engine::Time::frameCount();
+    _clock = 0.0;
+    _lastDelta = 0.0f;
+}
+
+void WindowAttemptRecorder::Finish(const char* result) {
+    if (!_open) return;
+    _open = false;
+    _attempt.Result = result;
+    std::string error;
+    if (!AppendAttempt(file, _attempt, error)) engine::Log::Error("The attempt was not recorded: " + error);
+}
+
+void RecordWindowAttempts(const std::filesystem::path& dataDir, std::uint64_t seed, float step) {
+    auto* recorder = engine::GameObject::Create("AttemptRecorder")->AddComponent<WindowAttemptRecorder>();
+    recorder->file = ReplaysPath(dataDir);
+    recorder->seed = seed;
+    recorder->step = step;
 }
 
 bool PlayAttempt(const ReplayAttempt& attempt, Scenes::LevelOutcome& outcome, std::string& error,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "scenes/harness/GameHarness.h"
 
@@ -64,6 +65,35 @@ private:
 // False, with the reason, when the content cannot be used or differs from the attempt's.
 bool PlayAttempt(const ReplayAttempt& attempt, Scenes::LevelOutcome& outcome, std::string& error,
                  const std::filesystem::path& dataDir = {});
+
+// Records the attempts played in the window: each one, from its level start to its end (won, lost,
+// out of time, or left by going home, restarting or closing), is appended to `file` as it ends. Taps
+// count in frames of `step` of play after the level started, as the headless harness counts them.
+class WindowAttemptRecorder : public engine::Component {
+public:
+    std::filesystem::path file;
+    std::uint64_t seed = 1;
+    float step = 1.0f / 60.0f;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Subscribe();
+    void Begin();
+    void Finish(const char* result);
+
+    int _hook = 0;
+    bool _subscribed = false;
+    bool _open = false;
+    ReplayAttempt _attempt;
+    std::int64_t _startFrame = -1;
+    double _clock = 0.0;  // seconds of play before this frame
+    float _lastDelta = 0.0f;
+};
+
+// Adds a WindowAttemptRecorder to the scene being built, writing to the data folder's replays.
+void RecordWindowAttempts(const std::filesystem::path& dataDir, std::uint64_t seed, float step);
 
 struct AppOptions;
 // Turns `options` with a replay file into the level, seed and taps of its attempt for the window,
