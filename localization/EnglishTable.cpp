@@ -40,6 +40,20 @@ const Locale::Table& Locale::EnglishTable() {
         {"starBonus", "Bonus"},
         {"bonusCollected", "Bonus collected"},
         {"switchPlayer", "Switch"},
+        {"leaderboards", "Leaderboards"},
+        {"global", "Global"},
+        {"weeklyRanking", "Weekly"},
+        {"player", "Player"},
+        {"you", "You"},
+        {"loading", "Loading..."},
+        {"notSignedIn", "Not signed in"},
+        {"nonLoggedInLeaderboard_android", "Sign in with Google Play Games to see the leaderboards."},
+        {"ok", "OK"},
+        {"weekly", "Weekly League"},
+        {"weeklyPosition", "Your final position"},
+        {"great", "Great!"},
+        {"allTimeRecord", "All-Time: {0}"},
+        {"weeklyRecord", "Weekly: {0}"},
     };
     return table;
 }
