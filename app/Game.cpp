@@ -45,11 +45,14 @@
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
+#include "services/NativeLogin.h"
 #include "services/Prefs.h"
 #include "services/Web.h"
 #include "ui/GameUIManager.h"
 #include "ui/RewardPopupSlot.h"
 #include "ui/game/GameUISection.h"
+#include "ui/leaderboards/LeaderboardSource.h"
+#include "ui/leaderboards/PlayerPositions.h"
 
 namespace app {
 namespace {
@@ -176,6 +179,24 @@ private:
     size_t _nextTap = 0;
 };
 
+// Development: the leaderboards of a made-up league, as if the platform login had worked, with the
+// player 12th of all time and 4th this week.
+void ShowMadeUpLeaderboards() {
+    using UI::Leaderboards::LeaderboardSelection;
+    constexpr std::int64_t kRank = 12, kWeeklyRank = 4;
+    auto source = std::make_shared<UI::Leaderboards::FakeLeaderboardSource>(100, kRank, kWeeklyRank);
+    PlayerControl::PlayerProfile::SetLongValue(
+        "Points", source->Ranking(LeaderboardSelection::Global).all[kRank - 1].points, true);
+    const std::string name = PlayerControl::PlayerProfile::GetStringValue("TeamName").value_or("");
+    if (name.find_first_not_of(" \t") == std::string::npos || name == "Player")
+        PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Pitch Dash FC"), true);
+    UI::Leaderboards::LeaderboardSource::Use(source);
+    UI::Leaderboards::PlayerPositions::SetCurrentPosition(kRank);
+    UI::Leaderboards::PlayerPositions::SetCurrentWeeklyPosition(kWeeklyRank);
+    Integration::NativeLogin::OnLoginSuccess();
+    engine::ui::Press("LeaderboardButton");
+}
+
 // The game as a player starts it: the main menu. With a level chosen (--level, or a --screen that
 // needs one) it presses that level as a player would, taps the tap area at the given moments, and
 // drives the game to the screen asked for, so that a screenshot shows it. Like LevelDirector it acts
@@ -211,6 +232,7 @@ private:
         GM::GameManager* gm = GM::GameManager::Instance();
         if (!ui || !gm) return;
         if (level < 0) {
+            MenuScreenStep();
             // The map of a player well on the way: levels 1 to 17 won with three to five stars.
             if (screen == "map" && !_mapReady && !ui->MainMenuLevels().empty()) {
                 _mapReady = true;
@@ -259,7 +281,24 @@ private:
         }
     }
 
+    // The screens over the main menu, once it has settled.
+    void MenuScreenStep() {
+        if (_menuScreenDone) return;
+        if (screen == "leaderboard" && _frames == 30) {
+            _menuScreenDone = true;
+            ShowMadeUpLeaderboards();
+        } else if (screen == "not-logged-in" && _frames == 30) {
+            _menuScreenDone = true;
+            engine::ui::Press("LeaderboardButton");
+        } else if (screen == "weekly" && _frames == 95) {
+            _menuScreenDone = true;
+            // A closed week's final position, as the backend would hand it over.
+            PlayerControl::PlayerProfile::SetLongValue("lastWeeklyPosition", 7, true);
+        }
+    }
+
     SignalsFramework::Subscription _levelStart;
+    bool _menuScreenDone = false;
     int _hook = 0;
     bool _pressed = false;
     bool _counting = false;
@@ -280,6 +319,12 @@ void UsePersistentServices(const std::filesystem::path& dataDir) {
     Integration::Prefs::Use(prefs);
     AssetBundles::ContentServices::SetPreferencesProvider(
         []() -> engine::IPreferencesStore& { return Integration::Prefs::Store(); });
+}
+
+bool MenuScreen(const std::string& screen) {
+    for (const char* s : {"", "menu", "map", "leaderboard", "not-logged-in", "weekly"})
+        if (screen == s) return true;
+    return false;
 }
 
 // Frames of a scripted screenshot run that may pass before its level has started.
@@ -346,7 +391,7 @@ int RunGame(const AppOptions& o) {
     const int chosen =
         o.level > 0
             ? o.level - 1
-            : (screen.empty() || screen == "menu" || screen == "map" ? -1 : (screen == "hud" ? 4 : 0));
+            : (MenuScreen(screen) ? -1 : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;

@@ -41,7 +41,6 @@ namespace {
 
 constexpr Vector2 kMid{0.5f, 0.5f};
 constexpr const char* kUserIcon = "\uf007";
-constexpr const char* kGlobeIcon = "\uf0ac";
 constexpr const char* kCalendarIcon = "\uf073";
 constexpr const char* kSpinnerIcon = "\uf110";
 constexpr Color kCard = Art::Rgb(24, 46, 92);
@@ -204,7 +203,7 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
     auto* tabs = Art::Panel("Tabs", card->transform(), {0.5f, 1.0f}, {0, -190}, {800, 112}, kWell);
     auto* group = tabs->gameObject()->AddComponent<engine::ToggleGroupUI>();
     ui->_globalToggle = MakeTab("GlobalToggle", tabs->transform(), -197,
-                                std::string(kGlobeIcon) + "  " + Bridge::LocalText("global"), group);
+                                std::string(engine::Icons::Star) + "  " + Bridge::LocalText("global"), group);
     ui->_weeklyToggle =
         MakeTab("WeeklyToggle", tabs->transform(), 197,
                 std::string(kCalendarIcon) + "  " + Bridge::LocalText("weeklyRanking"), group);
@@ -245,7 +244,7 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
     auto* barImg = barRt->gameObject()->AddComponent<engine::Image>();
     barImg->SetColor(Art::Rgb(255, 255, 255, 20));
     auto* bar = barRt->gameObject()->AddComponent<engine::Scrollbar>();
-    bar->SetDirection(engine::Scrollbar::Direction::TopToBottom);
+    bar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
     auto* handle =
         Art::Panel("Handle", barRt->transform(), kMid, {0, 0}, {0, 0}, Art::Rgb(170, 214, 255, 120));
     handle->rectTransform()->SetAnchors({0, 0}, {1, 1});

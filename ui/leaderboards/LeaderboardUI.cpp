@@ -64,8 +64,8 @@ bool LeaderboardUI::IsLoadingOverlayShown() const {
     return overlay && overlay->activeSelf();
 }
 
-void LeaderboardUI::SetPinnedPoints(LeaderboardItem* item, const char* key) {
-    if (item) item->SetPoints(std::to_string(PlayerControl::PlayerProfile::GetLongValue(key)));
+void LeaderboardUI::SetPinnedPoints(LeaderboardItem* item, std::int64_t points) {
+    if (item) item->SetPoints(std::to_string(points));
 }
 
 void LeaderboardUI::Init() {
@@ -106,13 +106,13 @@ void LeaderboardUI::Init() {
             if (LeaderboardItem* item = ui->_currentPlayerWeeklyItem.get()) item->SetPosition(p);
     }));
     _subs.push_back(
-        PlayerControl::PlayerProfile::GetLongPropertySignal("Points").Subscribe([self](const std::int64_t&) {
-            if (auto* ui = self.get()) ui->SetPinnedPoints(ui->_currentPlayerGlobalItem.get(), "Points");
+        PlayerControl::PlayerProfile::GetLongPropertySignal("Points").Subscribe([self](const std::int64_t& v) {
+            if (auto* ui = self.get()) ui->SetPinnedPoints(ui->_currentPlayerGlobalItem.get(), v);
         }));
     _subs.push_back(PlayerControl::PlayerProfile::GetLongPropertySignal("PointsWeekly")
-                        .Subscribe([self](const std::int64_t&) {
+                        .Subscribe([self](const std::int64_t& v) {
                             if (auto* ui = self.get())
-                                ui->SetPinnedPoints(ui->_currentPlayerWeeklyItem.get(), "PointsWeekly");
+                                ui->SetPinnedPoints(ui->_currentPlayerWeeklyItem.get(), v);
                         }));
 
     _subs.push_back(ShowUI().Subscribe([self] {

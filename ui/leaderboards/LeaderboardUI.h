@@ -89,7 +89,7 @@ public:
 private:
     bool& Fetching(LeaderboardSelection selection);
     void Request(LeaderboardSelection selection);
-    void SetPinnedPoints(LeaderboardItem* item, const char* key);
+    void SetPinnedPoints(LeaderboardItem* item, std::int64_t points);
 
     LeaderboardSelection _leaderboardSelection = LeaderboardSelection::Global;
     bool _isFetchingGlobal = false;
