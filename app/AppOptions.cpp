@@ -69,9 +69,8 @@ std::string Usage() {
 }
 
 bool IsKnownScreen(const std::string& name) {
-    for (const char* known :
-         {"menu", "map", "hud", "continue-health", "continue-time", "reward", "interstitial", "leaderboard",
-          "not-logged-in", "weekly"})
+    for (const char* known : {"menu", "map", "hud", "continue-health", "continue-time", "reward",
+                              "interstitial", "leaderboard", "not-logged-in", "weekly"})
         if (name == known) return true;
     return false;
 }
@@ -98,7 +97,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--screen") {
             if (!value(v) || !IsKnownScreen(v))
                 return fail(
-                    "--screen needs one of menu, map, hud, continue-health, continue-time, reward, interstitial, "
+                    "--screen needs one of menu, map, hud, continue-health, continue-time, reward, "
+                    "interstitial, "
                     "leaderboard, not-logged-in, weekly");
             o.screen = v;
         } else if (a == "--headless") {

@@ -298,7 +298,8 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
                                        P::Pitch, engine::Icons::Check, Bridge::LocalText("ok"), 58);
     out.NotLoggedIn = popup;
 
-    ui->Init();
+    // The screen binds the profile's values when it starts (the profile is not up while the scene
+    // is built); the popup has nothing of the profile.
     popup->Init();
     return out;
 }

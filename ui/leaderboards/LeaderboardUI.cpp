@@ -105,8 +105,8 @@ void LeaderboardUI::Init() {
         if (auto* ui = self.get())
             if (LeaderboardItem* item = ui->_currentPlayerWeeklyItem.get()) item->SetPosition(p);
     }));
-    _subs.push_back(
-        PlayerControl::PlayerProfile::GetLongPropertySignal("Points").Subscribe([self](const std::int64_t& v) {
+    _subs.push_back(PlayerControl::PlayerProfile::GetLongPropertySignal("Points").Subscribe(
+        [self](const std::int64_t& v) {
             if (auto* ui = self.get()) ui->SetPinnedPoints(ui->_currentPlayerGlobalItem.get(), v);
         }));
     _subs.push_back(PlayerControl::PlayerProfile::GetLongPropertySignal("PointsWeekly")

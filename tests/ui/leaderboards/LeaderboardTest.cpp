@@ -346,8 +346,8 @@ TEST_F(AvatarTest, BadPicturesAndAddressesShowTheDefaultPictureAndNeverCrash) {
     }
     // Addresses that are not https are never fetched.
     const size_t before = web->Requests().size();
-    for (const char* url : {"http://avatars.example.com/a.png", "file:///etc/passwd", "ftp://x/a.png", "https://",
-                            "javascript:alert(1)", "HTTPS:/x"}) {
+    for (const char* url : {"http://avatars.example.com/a.png", "file:///etc/passwd", "ftp://x/a.png",
+                            "https://", "javascript:alert(1)", "HTTPS:/x"}) {
         PlayerAvatar* a = MakeAvatar("Plain");
         a->FetchCoroutine(url);
         EXPECT_TRUE(a->ShowsDefault()) << url;
@@ -384,7 +384,8 @@ TEST_F(AvatarTest, TheListsRowsGetTheirAvatarsThroughTheQueue) {
     Screen::Seconds(6.0f);
     int pictures = 0, expected = 0;
     for (LeaderboardItem* r : Rows()) {
-        const auto& entry = source->Ranking(LeaderboardSelection::Global).all[static_cast<size_t>(r->dataIndex())];
+        const auto& entry =
+            source->Ranking(LeaderboardSelection::Global).all[static_cast<size_t>(r->dataIndex())];
         expected += entry.avatarId.empty() ? 0 : 1;
         pictures += r->_playerAvatar->ShowsDefault() ? 0 : 1;
     }

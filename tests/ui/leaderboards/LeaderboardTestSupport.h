@@ -9,7 +9,8 @@
 namespace lbtest {
 
 // A PNG of w x h pixels of one colour.
-inline std::vector<std::uint8_t> Png(int w, int h, std::uint8_t r = 200, std::uint8_t g = 80, std::uint8_t b = 40) {
+inline std::vector<std::uint8_t> Png(int w, int h, std::uint8_t r = 200, std::uint8_t g = 80,
+                                     std::uint8_t b = 40) {
     std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
         px[i] = r;
