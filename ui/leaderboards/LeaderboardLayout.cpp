@@ -22,7 +22,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroupUI.h"
 #include "engine/ui/ToggleUI.h"
-#include "pitch/SoundCues.h"
 #include "ui/UIBridge.h"
 #include "ui/art/UIArt.h"
 #include "ui/leaderboards/LeaderboardBtn.h"
@@ -98,10 +97,6 @@ engine::ToggleUI* MakeTab(const char* name, engine::Transform* parent, float x, 
     auto* on = Art::Panel("On", rt->transform(), kMid, {0, 0}, {390, 96}, P::Gold);
     on->SetRaycastTarget(false);
     auto* toggle = rt->gameObject()->AddComponent<engine::ToggleUI>();
-    // A tap on a tab clicks as a button does.
-    toggle->ValueChanged.AddListener([](bool on) {
-        if (on) Sounds::Cues::Button();
-    });
     toggle->SetGraphic(on);
     toggle->SetGroup(group);
     Art::OutlinedLabel("Caption", rt->transform(), kMid, {0, 2}, {390, 96}, caption, 46, P::White);

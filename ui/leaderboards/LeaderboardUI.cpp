@@ -11,6 +11,7 @@
 #include "engine/ui/ToggleUI.h"
 #include "engine/ui/UITweens.h"
 #include "framework/Hub.h"
+#include "pitch/SoundCues.h"
 #include "profile/PlayerProfile.h"
 #include "services/Analytics.h"
 #include "services/NativeLogin.h"
@@ -252,6 +253,8 @@ void LeaderboardUI::CloseLeaderboardUI() {
 void LeaderboardUI::SetSelectionTo(bool isOn, LeaderboardSelection selection) {
     if (!isOn || selection == _leaderboardSelection) return;
     _leaderboardSelection = selection;
+    // A tab changed by the player clicks as a button does.
+    Sounds::Cues::Button();
     TrackAction(selection == LeaderboardSelection::Weekly ? Integration::TrackingPopupAction::Weekly
                                                           : Integration::TrackingPopupAction::AllTime);
     UpdatePlayerItem();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/ScreensTestSupport.h"
 #include "LeaderboardTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/FakeWebRequests.h"
@@ -35,7 +34,7 @@ namespace {
 
 using namespace UI::Leaderboards;
 using PlayerControl::PlayerProfile;
-using screenstest::Screen;
+using lbtest::Screen;
 
 std::string TextIn(engine::Text* t) {
     return t ? t->text() : std::string("<none>");

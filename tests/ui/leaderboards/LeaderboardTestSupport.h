@@ -6,7 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "../../profile/ProfileHarness.h"
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "profile/PlayerProfile.h"
+
 namespace lbtest {
+
+// A fresh profile and a screen-space canvas at the reference size.
+struct Screen {
+    profiletest::DataDir dir;
+    profiletest::Boot boot;
+    engine::Canvas* canvas = nullptr;
+
+    Screen() {
+        engine::Application::SetScreenSize(1080, 1920);
+        PlayerControl::PlayerProfile::SetLevelCount(100);
+        canvas = engine::CreateCanvas("Canvas");
+    }
+    static void Frames(int n, float dt = 1.0f / 60.0f) { engine::Runtime::Current().Run(n, dt); }
+    static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+};
 
 // A PNG of w x h pixels of one colour.
 inline std::vector<std::uint8_t> Png(int w, int h, std::uint8_t r = 200, std::uint8_t g = 80,

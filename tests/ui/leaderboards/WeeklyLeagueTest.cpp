@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "../screens/ScreensTestSupport.h"
+#include "LeaderboardTestSupport.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITest.h"
@@ -20,7 +20,7 @@
 namespace {
 
 using PlayerControl::PlayerProfile;
-using screenstest::Screen;
+using lbtest::Screen;
 using UI::GameUIManager;
 using UI::WeeklyLeague::WeeklyLeagueUI;
 using K = RuntimeSettings::SettingsConst;
