@@ -6,6 +6,9 @@
 #include "app/SaveNotice.h"
 #include "app/SdlTextInput.h"
 
+#include <stb_image_write.h>
+
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/FakeWebRequests.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PreferencesStore.h"
 #include "engine/render/RenderQueue.h"
@@ -179,6 +183,46 @@ private:
     size_t _nextTap = 0;
 };
 
+// Made-up avatars for the made-up league: a shirt on a round crest, in colours from the upload id.
+std::string PaintedAvatarPng(const std::string& uploadId) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : uploadId)
+        h = (h ^ c) * 16777619u;
+    static constexpr std::uint8_t kColours[][3] = {{215, 38, 48}, {31, 78, 180},  {242, 193, 46},
+                                                   {20, 140, 80}, {240, 124, 30}, {107, 46, 158},
+                                                   {30, 30, 30},  {0, 150, 170}};
+    const auto& back = kColours[h % 8];
+    const auto& shirt = kColours[(h % 8 + 1 + (h / 8) % 7) % 8];  // never the crest's own colour
+    const bool stripes = (h >> 12) & 1;
+    constexpr int kSize = 96;
+    std::vector<std::uint8_t> px(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float fx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
+            const float fy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float r = std::sqrt(fx * fx + fy * fy);
+            const std::uint8_t* c = back;
+            // The shirt: a body with two sleeves.
+            const bool body = std::fabs(fx) < 0.2f && fy > -0.24f && fy < 0.3f;
+            const bool sleeves = std::fabs(fx) < 0.34f && fy > -0.24f && fy < -0.06f;
+            const std::uint8_t white[3] = {250, 250, 245};
+            if (body || sleeves)
+                c = (stripes && body && static_cast<int>((fx + 0.5f) * 10) % 2) ? white : shirt;
+            const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+            px[i] = c[0];
+            px[i + 1] = c[1];
+            px[i + 2] = c[2];
+            px[i + 3] = r < 0.5f ? 255 : 0;
+        }
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &out, kSize, kSize, 4, px.data(), kSize * 4);
+    return out;
+}
+
 // Development: the leaderboards of a made-up league, as if the platform login had worked, with the
 // player 12th of all time and 4th this week.
 void ShowMadeUpLeaderboards() {
@@ -191,6 +235,14 @@ void ShowMadeUpLeaderboards() {
     if (name.find_first_not_of(" \t") == std::string::npos || name == "Player")
         PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Pitch Dash FC"), true);
     UI::Leaderboards::LeaderboardSource::Use(source);
+    // Its avatars come down the same queue and client calls as real ones, from a made-up host.
+    auto web = std::make_shared<engine::FakeWebRequests>();
+    for (auto selection : {LeaderboardSelection::Global, LeaderboardSelection::Weekly})
+        for (const auto& e : source->Ranking(selection).all)
+            if (!e.avatarId.empty())
+                web->SetBody(UI::Leaderboards::FakeLeaderboardSource::AvatarUrl(e.avatarId),
+                             PaintedAvatarPng(e.avatarId));
+    Integration::Web::Use(web);
     UI::Leaderboards::PlayerPositions::SetCurrentPosition(kRank);
     UI::Leaderboards::PlayerPositions::SetCurrentWeeklyPosition(kWeeklyRank);
     Integration::NativeLogin::OnLoginSuccess();
@@ -292,7 +344,10 @@ private:
             engine::ui::Press("LeaderboardButton");
         } else if (screen == "weekly" && _frames == 95) {
             _menuScreenDone = true;
-            // A closed week's final position, as the backend would hand it over.
+            // A closed week's final position, as the backend would hand it over, for a player with
+            // some points to their name.
+            if (PlayerControl::PlayerProfile::GetLongValue("Points") == 0)
+                PlayerControl::PlayerProfile::SetLongValue("Points", 18450, true);
             PlayerControl::PlayerProfile::SetLongValue("lastWeeklyPosition", 7, true);
         }
     }

@@ -42,9 +42,12 @@ LeaderboardEntryData MakeTable(int entries, std::int64_t playerRank, std::int64_
         } else {
             e.playerId = "player-" + std::to_string(seed) + "-" + std::to_string(rank);
             // Every seventh team never chose a name.
-            if (rank % 7 != 0)
-                e.teamName =
-                    std::string(kPlaces[next() % kPlaces.size()]) + " " + kKinds[next() % kKinds.size()];
+            if (rank % 7 != 0) {
+                // Neighbours always differ: the places come round in a stride prime to their count.
+                const auto r = static_cast<std::size_t>(rank);
+                e.teamName = std::string(kPlaces[(r * 7 + seed) % kPlaces.size()]) + " " +
+                             kKinds[(r * 3 + r / 4 + seed) % kKinds.size()];
+            }
             // Some have no avatar of their own.
             if (rank % 3 != 0) e.avatarId = "a" + std::to_string(next() % 1000);
         }

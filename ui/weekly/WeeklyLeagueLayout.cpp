@@ -31,7 +31,7 @@ UIBurst* MakeBurst(engine::Transform* parent) {
     auto* rt = Art::Rect("WeeklyBurst", parent, kMid, {0, 0}, {10, 10});
     auto* burst = rt->gameObject()->AddComponent<UIBurst>();
     burst->_duration = 0.9f;
-    burst->_distance = 300.0f;
+    burst->_distance = 230.0f;
     std::vector<engine::Graphic*> sparks;
     for (int i = 0; i < 14; ++i) {
         auto* s = Art::Label("Spark", rt->transform(), kMid, {0, 0}, {60, 60}, engine::Icons::Star, 46,

@@ -33,8 +33,8 @@
 namespace {
 
 using namespace UI::Leaderboards;
-using PlayerControl::PlayerProfile;
 using lbtest::Screen;
+using PlayerControl::PlayerProfile;
 
 std::string TextIn(engine::Text* t) {
     return t ? t->text() : std::string("<none>");

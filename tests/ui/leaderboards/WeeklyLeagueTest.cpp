@@ -19,8 +19,8 @@
 
 namespace {
 
-using PlayerControl::PlayerProfile;
 using lbtest::Screen;
+using PlayerControl::PlayerProfile;
 using UI::GameUIManager;
 using UI::WeeklyLeague::WeeklyLeagueUI;
 using K = RuntimeSettings::SettingsConst;
