@@ -164,13 +164,15 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
     auto* top = Art::Fill("LeaderboardScreen", parent);
     auto* ui = top->gameObject()->AddComponent<LeaderboardUI>();
     out.Screen = ui;
-    ui->_root = top->gameObject();
     ui->_canvasGroup = top->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* veil = Art::Fill("Veil", top->transform())->gameObject()->AddComponent<engine::Image>();
+    // Everything it shows, switched off while it is hidden.
+    auto* root = Art::Fill("LeaderboardRoot", top->transform());
+    ui->_root = root->gameObject();
+    auto* veil = Art::Fill("Veil", root->transform())->gameObject()->AddComponent<engine::Image>();
     veil->SetColor(Art::Rgb(6, 14, 34, 225));
 
     // The card on the reference column.
-    auto* column = Art::Rect("Column", top->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    auto* column = Art::Rect("Column", root->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     auto* shadow =
         Art::Panel("CardShadow", column->transform(), kMid, {0, -22}, {980, 1660}, Art::Rgb(0, 0, 0, 90));
     shadow->SetRaycastTarget(false);

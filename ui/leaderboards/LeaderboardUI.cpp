@@ -133,6 +133,8 @@ void LeaderboardUI::Init() {
     follow(_weeklyToggle.get(), LeaderboardSelection::Weekly);
     if (engine::ToggleUI* global = _globalToggle.get()) global->SetIsOn(true);
     HideLoadingOverlay();
+    // Built shown, so that everything in it is awake; hidden from here on.
+    if (engine::GameObject* root = _root.get(); root && !_showing) root->SetActive(false);
 }
 
 void LeaderboardUI::Start() {
@@ -220,6 +222,7 @@ void LeaderboardUI::FetchWeeklyLeaderboard() {
 
 void LeaderboardUI::Show() {
     _showing = true;
+    if (engine::GameObject* root = _root.get()) root->SetActive(true);
     if (engine::CanvasGroup* group = _canvasGroup.get()) {
         _fade.Kill();
         _fade = engine::UITweens::FadeIn(group, _fadeDuration).SetUpdate(true);
@@ -236,7 +239,12 @@ void LeaderboardUI::Hide() {
     if (engine::CanvasGroup* group = _canvasGroup.get()) {
         _fade.Kill();
         group->SetInteractable(false);
-        _fade = engine::UITweens::FadeOut(group, _fadeDuration).SetUpdate(true);
+        engine::Ref<LeaderboardUI> self = this;
+        _fade = engine::UITweens::FadeOut(group, _fadeDuration).SetUpdate(true).OnComplete([self] {
+            // Switched off once faded: its rows stop fetching avatars nobody sees.
+            if (LeaderboardUI* ui = self.get(); ui && !ui->_showing)
+                if (engine::GameObject* root = ui->_root.get()) root->SetActive(false);
+        });
     }
     if (GameUIManager* ui = GameUIManager::Instance())
         ui->SetMainMenuQuitBackButtonCallback();

@@ -27,7 +27,8 @@ void TrackAction(Integration::TrackingPopupAction action) {
                                         Integration::TrackingPopupPlacement::MenuScreen});
 }
 
-engine::TweenHandle FadeGroup(engine::CanvasGroup* group, bool in, float duration, engine::Component* owner) {
+engine::TweenHandle FadeGroup(engine::CanvasGroup* group, bool in, float duration, engine::Component* owner,
+                              std::function<void()> after = {}) {
     if (!group) return {};
     if (in) {
         group->SetInteractable(true);
@@ -35,12 +36,16 @@ engine::TweenHandle FadeGroup(engine::CanvasGroup* group, bool in, float duratio
         return engine::UITweens::Fade(group, 1.0f, duration).SetUpdate(true).SetTarget(owner);
     }
     engine::Ref<engine::CanvasGroup> g = group;
-    return engine::UITweens::Fade(group, 0.0f, duration).SetUpdate(true).SetTarget(owner).OnComplete([g] {
-        if (auto* c = g.get()) {
-            c->SetInteractable(false);
-            c->SetBlocksRaycasts(false);
-        }
-    });
+    return engine::UITweens::Fade(group, 0.0f, duration)
+        .SetUpdate(true)
+        .SetTarget(owner)
+        .OnComplete([g, after = std::move(after)] {
+            if (auto* c = g.get()) {
+                c->SetInteractable(false);
+                c->SetBlocksRaycasts(false);
+            }
+            if (after) after();
+        });
 }
 
 void Hidden(engine::CanvasGroup* group) {
@@ -75,6 +80,13 @@ void WeeklyLeagueUI::Bind() {
 
 void WeeklyLeagueUI::Start() {
     _settings = RuntimeSettings::Settings::GameSettings();
+    // Built shown, so that everything in it is awake; hidden from here on.
+    if (!_showing) SetObjectsActive(false);
+}
+
+void WeeklyLeagueUI::SetObjectsActive(bool active) {
+    if (engine::GameObject* root = _root.get()) root->SetActive(active);
+    if (engine::GameObject* shadow = _shadowBG.get()) shadow->SetActive(active);
 }
 
 void WeeklyLeagueUI::OnEnable() {
@@ -184,6 +196,7 @@ void WeeklyLeagueUI::SetRewardText() {
 
 void WeeklyLeagueUI::Show() {
     _showing = true;
+    SetObjectsActive(true);
     _fade.Kill();
     _shadowFade.Kill();
     _fade = FadeGroup(_canvasGroup.get(), true, _fadeDuration, this);
@@ -195,7 +208,11 @@ void WeeklyLeagueUI::Hide() {
     _showing = false;
     _fade.Kill();
     _shadowFade.Kill();
-    _fade = FadeGroup(_canvasGroup.get(), false, _fadeDuration, this);
+    // Switched off once faded.
+    engine::Ref<WeeklyLeagueUI> self = this;
+    _fade = FadeGroup(_canvasGroup.get(), false, _fadeDuration, this, [self] {
+        if (WeeklyLeagueUI* p = self.get(); p && !p->_showing) p->SetObjectsActive(false);
+    });
     _shadowFade = FadeGroup(_shadowBGCanvasGroup.get(), false, _fadeDuration, this);
     if (RecordsPanel* records = _records.get()) records->Hide();
 }

@@ -87,6 +87,7 @@ public:
 
 private:
     bool MenuIsBusy() const;
+    void SetObjectsActive(bool active);
     void PlayEffect();
     void SetPending(bool pending);
 

@@ -59,8 +59,10 @@ TEST(LeaderboardFromTheMenu, LoggedInTheButtonOpensTheRankingsWithThePlayersRowP
     PlayerPositions::SetCurrentWeeklyPosition(4);
     PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Harness Albion"), true);
     Integration::NativeLogin::OnLoginSuccess();
+    EXPECT_FALSE(b.h.IsShown("LeaderboardList"));
     ASSERT_TRUE(b.h.Press("LeaderboardButton"));
     b.h.StepSeconds(0.5f);
+    EXPECT_TRUE(b.h.IsShown("LeaderboardList"));
     auto* screen = Find<LeaderboardUI>("LeaderboardScreen");
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->IsShowing());
@@ -81,6 +83,7 @@ TEST(LeaderboardFromTheMenu, LoggedInTheButtonOpensTheRankingsWithThePlayersRowP
     ASSERT_TRUE(b.h.Press("Card/CloseButton"));
     b.h.StepSeconds(0.5f);
     EXPECT_FALSE(screen->IsShowing());
+    EXPECT_FALSE(b.h.IsShown("LeaderboardList"));
     EXPECT_FALSE(screen->_canvasGroup->blocksRaycasts());
     // The menu takes presses again.
     EXPECT_TRUE(b.h.Press("LevelButton_1"));
@@ -95,6 +98,7 @@ TEST(WeeklyLeagueFromTheMenu, APositionArrivingDuringALevelShowsOnlyBackOnTheMen
     auto* popup = Find<UI::WeeklyLeague::WeeklyLeagueUI>("WeeklyLeaguePopup");
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FALSE(b.h.IsShown("WeeklyLeague"));
     b.h.GoToMainMenu();
     b.h.StepSeconds(1.0f);
     EXPECT_TRUE(popup->IsShowing());
@@ -104,6 +108,7 @@ TEST(WeeklyLeagueFromTheMenu, APositionArrivingDuringALevelShowsOnlyBackOnTheMen
     ASSERT_TRUE(b.h.Press("WeeklyLeague/Column/Panel/CloseButton"));
     b.h.StepSeconds(0.5f);
     EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FALSE(b.h.IsShown("WeeklyLeague"));
     EXPECT_TRUE(b.h.Press("LevelButton_1"));
 }
 
