@@ -145,6 +145,10 @@ LeaderboardItem* BuildLeaderboardRow(engine::Transform* parent) {
     auto* name = Art::Label("Name", face->transform(), kMid, {0, 0}, {0, 0}, "", 44, P::White, true,
                             engine::TextAnchor::MiddleLeft);
     Stretch(name->rectTransform(), 244, 230, 0, 90);
+    // Long names (and longer languages) shrink to fit rather than run into the points.
+    name->SetResizeTextForBestFit(true);
+    name->SetResizeTextMinSize(26);
+    name->SetResizeTextMaxSize(44);
     item->_playerNameText = name;
     auto* points = Art::Label("Points", face->transform(), {1.0f, 0.5f}, {-120, 0}, {200, 90}, "", 46,
                               P::Gold, true, engine::TextAnchor::MiddleRight);
