@@ -260,6 +260,10 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
     Art::Label("Text", overlay->transform(), kMid, {0, -60}, {700, 80}, Bridge::LocalText("loading"), 48,
                kSoftBlue);
     ui->_loadingOverlay = overlay->gameObject();
+    auto* empty = Art::Label("EmptyNotice", well->transform(), kMid, {0, 0}, {760, 200},
+                             Bridge::LocalText("noEntries"), 46, kSoftBlue, false);
+    empty->SetWrap(true);
+    ui->_emptyNotice = empty->gameObject();
 
     // The player's own rows, pinned under the list.
     auto* pinned = Art::Rect("PlayerRow", card->transform(), {0.5f, 0.0f}, {0, 130}, {880, kRowHeight + 16});

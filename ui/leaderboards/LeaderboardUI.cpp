@@ -302,6 +302,7 @@ void LeaderboardUI::ShowLoadingOverlay() {
     if (engine::GameObject* overlay = _loadingOverlay.get()) overlay->SetActive(true);
     if (engine::GameObject* content = _content.get()) content->SetActive(false);
     if (engine::GameObject* bar = _scrollBarRoot.get()) bar->SetActive(false);
+    if (engine::GameObject* empty = _emptyNotice.get()) empty->SetActive(false);
     if (LeaderboardItem* g = _currentPlayerGlobalItem.get()) g->Hide();
     if (LeaderboardItem* w = _currentPlayerWeeklyItem.get()) w->Hide();
 }
@@ -310,6 +311,7 @@ void LeaderboardUI::HideLoadingOverlay() {
     if (engine::GameObject* overlay = _loadingOverlay.get()) overlay->SetActive(false);
     if (engine::GameObject* content = _content.get()) content->SetActive(true);
     if (engine::GameObject* bar = _scrollBarRoot.get()) bar->SetActive(true);
+    if (engine::GameObject* empty = _emptyNotice.get()) empty->SetActive(CurrentDataSource().empty());
     UpdatePlayerItem();
 }
 

@@ -49,6 +49,8 @@ public:
     engine::Ref<engine::ToggleUI> _weeklyToggle;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Ref<engine::RecyclingListView> _scroller;
+    // Not of the ranking's data: said in the list's place when a ranking has no entries.
+    engine::Ref<engine::GameObject> _emptyNotice;
 
     std::string TypeName() const override { return "LeaderboardUI"; }
 

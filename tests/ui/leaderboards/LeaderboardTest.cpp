@@ -228,6 +228,13 @@ TEST_F(LeaderboardTest, TheSelectedRankingAgainChangesNothingAndAnEmptyOneShowsN
     Screen::Frames(1);
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(ui->_scroller->numberOfCells(), 0);
+    EXPECT_TRUE(ui->_emptyNotice->activeInHierarchy());
+    ui->SetSelectionTo(true, LeaderboardSelection::Global);
+    EXPECT_FALSE(ui->_emptyNotice->activeInHierarchy());
+    EXPECT_FALSE(Rows().empty());
+    // A selection that is neither ranking lists nothing.
+    ui->SetSelectionTo(true, static_cast<LeaderboardSelection>(7));
+    EXPECT_EQ(ui->_scroller->numberOfCells(), 0);
 }
 
 TEST_F(LeaderboardTest, ARowHeightOfZeroLeavesTheListEmptyWithoutACrash) {
