@@ -310,8 +310,9 @@ void LeaderboardUI::ShowLoadingOverlay() {
 void LeaderboardUI::HideLoadingOverlay() {
     if (engine::GameObject* overlay = _loadingOverlay.get()) overlay->SetActive(false);
     if (engine::GameObject* content = _content.get()) content->SetActive(true);
-    if (engine::GameObject* bar = _scrollBarRoot.get()) bar->SetActive(true);
-    if (engine::GameObject* empty = _emptyNotice.get()) empty->SetActive(CurrentDataSource().empty());
+    const bool empty = CurrentDataSource().empty();
+    if (engine::GameObject* bar = _scrollBarRoot.get()) bar->SetActive(!empty);
+    if (engine::GameObject* notice = _emptyNotice.get()) notice->SetActive(empty);
     UpdatePlayerItem();
 }
 
