@@ -123,6 +123,8 @@ void WeeklyLeagueUI::OnSystemUpdate(float) {
 bool WeeklyLeagueUI::MenuIsBusy() const {
     if (_tutorialRunning && _tutorialRunning()) return true;
     if (_dailyBonusVisible && _dailyBonusVisible()) return true;
+    // The move into a level runs while the state is still the menu's.
+    if (GameUIManager* ui = GameUIManager::Instance(); ui && ui->IsTransitionRunning()) return true;
     return _currentState != GameUIManager::State::MainMenu;
 }
 

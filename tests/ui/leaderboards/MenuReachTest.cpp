@@ -112,4 +112,23 @@ TEST(WeeklyLeagueFromTheMenu, APositionArrivingDuringALevelShowsOnlyBackOnTheMen
     EXPECT_TRUE(b.h.Press("LevelButton_1"));
 }
 
+TEST(WeeklyLeagueFromTheMenu, APositionArrivingAsALevelIsPressedWaitsForTheNextReturnToTheMenu) {
+    Booted b;
+    ASSERT_TRUE(b.h.Press("LevelButton_1"));
+    b.h.Step(1);
+    ASSERT_TRUE(b.h.Interface()->IsTransitionRunning());
+    PlayerControl::PlayerProfile::SetLongValue(UI::WeeklyLeague::WeeklyLeagueUI::kLastWeeklyPosition, 150,
+                                               true);
+    auto* popup = Find<UI::WeeklyLeague::WeeklyLeagueUI>("WeeklyLeaguePopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(b.h.StepUntil(
+        [&] { return b.h.Interface()->CurrentState() == UI::GameUIManager::State::Game; }, 3.0f));
+    b.h.StepSeconds(0.5f);
+    EXPECT_FALSE(popup->IsShowing());
+    b.h.GoToMainMenu();
+    b.h.StepSeconds(0.5f);
+    EXPECT_TRUE(popup->IsShowing());
+    EXPECT_EQ(b.h.TextOf("WeeklyLeague/Column/Panel/Position"), "150");
+}
+
 }  // namespace
