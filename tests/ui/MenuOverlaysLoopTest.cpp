@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
@@ -93,6 +94,7 @@ TEST(MenuOverlays, SettingsFromTheMenuSilenceTheGameAndStatsShowTheTeam) {
         UI::PhysicalBackButton::Press();
         h.StepSeconds(0.5f);
         ASSERT_TRUE(h.Press("LevelButton_1")) << "the map takes presses again";
+        engine::Application::Quit();
     }
     {
         // The sound switch and the name were kept: a new run starts muted.
