@@ -160,7 +160,7 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
     using namespace SettingsMenu;
     GameObject* host = S::Node("SettingsMenu", parent, true);
     auto* section = host->AddComponent<SettingsMenuUISection>();
-    GameObject* panel = OverlayFrame(section, host, 1420, engine::Icons::Gear, S::kPitch, L("settings"));
+    GameObject* panel = OverlayFrame(section, host, 1270, engine::Icons::Gear, S::kPitch, L("settings"));
 
     Switch<SoundBtn>(Row("SoundToggle", panel, -300, engine::Icons::SoundOn, S::kSky, L("sound")));
     Switch<MusicBtn>(Row("MusicToggle", panel, -435, kMusicIcon, S::kSky, L("music")));
@@ -213,10 +213,10 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
     termsButton->gameObject()->AddComponent<TermsAndConditionsBtn>()->_btn = termsButton;
 
     GameObject* notice = S::Node("Notice", panel->transform());
-    S::Place(notice, {0.5f, 1.0f}, {820, 70}, {0, -1150});
+    S::Place(notice, {0.5f, 1.0f}, {820, 70}, {0, -1135});
     section->_notice = S::Label(notice, "", 38, S::kCoral, engine::TextAnchor::MiddleCenter, false);
     GameObject* version = S::Node("Version", panel->transform());
-    S::Place(version, {0.5f, 0.0f}, {820, 60}, {0, 60});
+    S::Place(version, {0.5f, 0.0f}, {820, 60}, {0, 45});
     S::Label(version, "Pitch Dash", 34, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
     return section;
 }
@@ -225,7 +225,7 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
     using namespace Stats;
     GameObject* host = S::Node("StatsScreen", parent, true);
     auto* section = host->AddComponent<StatsUISection>();
-    GameObject* panel = OverlayFrame(section, host, 1180, kUserIcon, S::kSky, L("yourTeam"));
+    GameObject* panel = OverlayFrame(section, host, 1100, kUserIcon, S::kSky, L("yourTeam"));
     auto* stats = host->AddComponent<PlayerStatsUI>();
     section->_stats = stats;
 
@@ -291,7 +291,7 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
 
     S::ButtonParts done = S::MakeButton("DoneButton", panel->transform(), WithIcon(engine::Icons::Check, L("done")),
                                         54, S::kPitch, S::kWhite, {460, 140});
-    S::Place(done.Root, {0.5f, 0.0f}, {460, 140}, {0, 110});
+    S::Place(done.Root, {0.5f, 0.0f}, {460, 140}, {0, 100});
     engine::Ref<StatsUISection> self = section;
     done.Button->onClick.AddListener([self] {
         if (auto* s = self.get()) s->OnCloseBtn();
