@@ -68,9 +68,8 @@ std::string Usage() {
 }
 
 bool IsKnownScreen(const std::string& name) {
-    for (const char* known :
-         {"menu", "map", "hud", "continue-health", "continue-time", "reward", "interstitial", "stats",
-          "settings"})
+    for (const char* known : {"menu", "map", "hud", "continue-health", "continue-time", "reward",
+                              "interstitial", "stats", "settings"})
         if (name == known) return true;
     return false;
 }
@@ -97,7 +96,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--screen") {
             if (!value(v) || !IsKnownScreen(v))
                 return fail(
-                    "--screen needs one of menu, map, hud, continue-health, continue-time, reward, interstitial, "
+                    "--screen needs one of menu, map, hud, continue-health, continue-time, reward, "
+                    "interstitial, "
                     "stats, settings");
             o.screen = v;
         } else if (a == "--headless") {

@@ -227,7 +227,8 @@ private:
             if ((screen == "stats" || screen == "settings") && !_overlayOpened && _frames >= 10) {
                 _overlayOpened = true;
                 if (screen == "stats") {
-                    PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Dash United"), true);
+                    PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Dash United"),
+                                                                 true);
                     PlayerControl::PlayerProfile::SetLongValue("Points", 12840, true);
                     PlayerControl::PlayerProfile::SetLongValue("SoftCurrency", 2350, true);
                 }
@@ -358,11 +359,11 @@ int RunGame(const AppOptions& o) {
         if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
     }
     // The HUD's picture needs a level with passes enough for a combo.
-    const int chosen =
-        o.level > 0
-            ? o.level - 1
-            : (screen.empty() || screen == "menu" || screen == "map" || screen == "stats" || screen == "settings"
-                   ? -1 : (screen == "hud" ? 4 : 0));
+    const int chosen = o.level > 0 ? o.level - 1
+                                   : (screen.empty() || screen == "menu" || screen == "map" ||
+                                              screen == "stats" || screen == "settings"
+                                          ? -1
+                                          : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;

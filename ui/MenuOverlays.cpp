@@ -93,8 +93,8 @@ GameObject* OverlayFrame(OverlaySection* section, GameObject* host, float height
     S::Place(titleObject, {0.5f, 1.0f}, {820, 110}, {0, -175});
     S::Label(titleObject, title, 80, S::kInk);
 
-    S::ButtonParts close =
-        S::MakeButton("CloseButton", panel->transform(), engine::Icons::Close, 56, S::kCoral, S::kWhite, {110, 110});
+    S::ButtonParts close = S::MakeButton("CloseButton", panel->transform(), engine::Icons::Close, 56,
+                                         S::kCoral, S::kWhite, {110, 110});
     S::Place(close.Root, {1.0f, 1.0f}, {110, 110}, {-20, -20});
     section->_closeBtn = close.Button;
     return panel;
@@ -125,7 +125,8 @@ Btn* Switch(GameObject* row) {
     auto* toggle = row->AddComponent<engine::ToggleUI>();
     GameObject* sw = S::Node("Switch", row->transform());
     S::Place(sw, {1.0f, 0.5f}, {170, 84}, {-110, 0});
-    S::Panel(sw, engine::Color(S::kInkSoft.r, S::kInkSoft.g, S::kInkSoft.b, 0.45f), 42)->SetRaycastTarget(false);
+    S::Panel(sw, engine::Color(S::kInkSoft.r, S::kInkSoft.g, S::kInkSoft.b, 0.45f), 42)
+        ->SetRaycastTarget(false);
     GameObject* on = S::Node("On", sw->transform(), true);
     engine::Image* onImage = S::Panel(on, S::kPitchLight, 42);
     onImage->SetRaycastTarget(false);
@@ -149,7 +150,8 @@ Btn* Switch(GameObject* row) {
 
 engine::Button* WideButton(const char* name, GameObject* panel, Vector2 pos, const char* icon,
                            const std::string& caption, engine::Color face, engine::Color text) {
-    S::ButtonParts b = S::MakeButton(name, panel->transform(), WithIcon(icon, caption), 46, face, text, {375, 130});
+    S::ButtonParts b =
+        S::MakeButton(name, panel->transform(), WithIcon(icon, caption), 46, face, text, {375, 130});
     S::Place(b.Root, {0.5f, 1.0f}, {375, 130}, pos);
     return b.Button;
 }
@@ -168,7 +170,8 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
 
     // The free row: a drop-down (the language) goes here.
     engine::Ref<GameObject> panelRef = panel;
-    section->_addDropdownRow = [panelRef](std::string_view name, std::string_view label) -> engine::Dropdown* {
+    section->_addDropdownRow = [panelRef](std::string_view name,
+                                          std::string_view label) -> engine::Dropdown* {
         GameObject* p = panelRef.get();
         if (!p) return nullptr;
         GameObject* row = Row(std::string(name), p, -705, kGlobeIcon, S::kSky, std::string(label));
@@ -194,14 +197,15 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
 
     // Links and services, two by two.
     // Each button's behaviour lives on the button, so switching the button off stops it.
-    engine::Button* achievementsButton = WideButton("AchievementsButton", panel, {-197, -870},
-                                                    engine::Icons::Trophy, L("achievements"), S::kGold, S::kInk);
+    engine::Button* achievementsButton =
+        WideButton("AchievementsButton", panel, {-197, -870}, engine::Icons::Trophy, L("achievements"),
+                   S::kGold, S::kInk);
     achievementsButton->gameObject()->AddComponent<AchievementsBtn>()->_button = achievementsButton;
     engine::Button* rateButton =
         WideButton("RateUsButton", panel, {197, -870}, kThumbsUpIcon, L("rateUs"), S::kSky, S::kWhite);
     rateButton->gameObject()->AddComponent<RateUsBtn>()->_button = rateButton;
-    engine::Button* shareButton =
-        WideButton("ShareButton", panel, {-197, -1025}, engine::Icons::Share, L("share"), S::kPitch, S::kWhite);
+    engine::Button* shareButton = WideButton("ShareButton", panel, {-197, -1025}, engine::Icons::Share,
+                                             L("share"), S::kPitch, S::kWhite);
     auto* share = shareButton->gameObject()->AddComponent<ShareBtn>();
     share->_button = shareButton;
     auto* bounce = shareButton->gameObject()->AddComponent<Bounce>();
@@ -262,7 +266,8 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
     S::Label(hint, L("tapToRename"), 38, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
 
     // The numbers.
-    auto number = [&](const char* name, float y, const char* icon, engine::Color accent, const char* caption) {
+    auto number = [&](const char* name, float y, const char* icon, engine::Color accent,
+                      const char* caption) {
         GameObject* row = Row(name, panel, y, icon, accent, L(caption));
         GameObject* value = S::Node("Value", row->transform());
         auto* rt = S::Rect(value);
@@ -289,8 +294,9 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
     stats->_currencyChangeEffect = effect(coins);
     stats->_leaderboardPositionText = rank;
 
-    S::ButtonParts done = S::MakeButton("DoneButton", panel->transform(), WithIcon(engine::Icons::Check, L("done")),
-                                        54, S::kPitch, S::kWhite, {460, 140});
+    S::ButtonParts done =
+        S::MakeButton("DoneButton", panel->transform(), WithIcon(engine::Icons::Check, L("done")), 54,
+                      S::kPitch, S::kWhite, {460, 140});
     S::Place(done.Root, {0.5f, 0.0f}, {460, 140}, {0, 100});
     engine::Ref<StatsUISection> self = section;
     done.Button->onClick.AddListener([self] {
@@ -301,8 +307,8 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
 
 void BuildMenuOverlays(GameObject* menuRoot, GameObject* column, MainMenuUISection* menu) {
     engine::Ref<MainMenuUISection> self = menu;
-    S::ButtonParts stats =
-        S::MakeButton("StatsButton", column->transform(), kUserIcon, 64, S::kPanel, S::kPitchDark, {140, 140});
+    S::ButtonParts stats = S::MakeButton("StatsButton", column->transform(), kUserIcon, 64, S::kPanel,
+                                         S::kPitchDark, {140, 140});
     S::Place(stats.Root, {0.0f, 0.0f}, {140, 140}, {S::kSafeMargin + 90, 230});
     stats.Button->onClick.AddListener([self] {
         if (auto* m = self.get()) m->OnStatsBtn();

@@ -62,7 +62,8 @@ TEST(MenuOverlays, SettingsFromTheMenuSilenceTheGameAndStatsShowTheTeam) {
         ASSERT_FALSE(click.empty());
         bool heard = false;
         for (const auto& e : rec->events())
-            if (e.clip == click && e.op == engine::RecordingAudioBackend::Op::Play && e.volume > 0.0f) heard = true;
+            if (e.clip == click && e.op == engine::RecordingAudioBackend::Op::Play && e.volume > 0.0f)
+                heard = true;
         EXPECT_FALSE(heard) << "a muted click is silent";
         EXPECT_TRUE(Sounds::SoundsManager::MusicMuted());
 

@@ -37,8 +37,8 @@ SettingsState& S() {
 }
 
 void Track(TrackingPopupAction action) {
-    Analytics::TrackPopup({Integration::TrackingPopupName::Settings, action,
-                           Integration::TrackingPopupPlacement::MenuScreen});
+    Analytics::TrackPopup(
+        {Integration::TrackingPopupName::Settings, action, Integration::TrackingPopupPlacement::MenuScreen});
 }
 
 void Notice(const std::string& key) {

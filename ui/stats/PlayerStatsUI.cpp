@@ -90,7 +90,8 @@ void PlayerStatsUI::Start() {
         .AddTo(this);
 
     PlayerProfile::GetStringPropertySignal(PropConst::TeamName)
-        .Subscribe([this](const std::optional<std::string>& v) { SetTeamNameText(v.value_or(std::string())); })
+        .Subscribe(
+            [this](const std::optional<std::string>& v) { SetTeamNameText(v.value_or(std::string())); })
         .AddTo(this);
     if (engine::InputField* field = _teamNameInputField.get()) {
         field->SetCharacterLimit(TeamNameLimit());
@@ -167,7 +168,8 @@ void PlayerStatsUI::OnTeamNameChanged(const std::string& teamName) {
 }
 
 void PlayerStatsUI::TestNameValidity() {
-    if (IsBlank(StoredTeamName())) PlayerProfile::SetStringValue(PropConst::TeamName, kDefaultTeamName, false);
+    if (IsBlank(StoredTeamName()))
+        PlayerProfile::SetStringValue(PropConst::TeamName, kDefaultTeamName, false);
 }
 
 // CheckInputField.
@@ -203,9 +205,15 @@ void CheckInputField::OnEndEdit(const std::string& value) {
     bool correct = false;
     if (n) {
         switch (_type) {
-            case Type::Day: correct = *n >= 1 && *n <= 31; break;
-            case Type::Month: correct = *n >= 1 && *n <= 12; break;
-            case Type::Year: correct = *n >= 1900 && *n <= CurrentYear(); break;
+            case Type::Day:
+                correct = *n >= 1 && *n <= 31;
+                break;
+            case Type::Month:
+                correct = *n >= 1 && *n <= 12;
+                break;
+            case Type::Year:
+                correct = *n >= 1900 && *n <= CurrentYear();
+                break;
         }
     }
     _isCorrectValue = correct;

@@ -2,8 +2,8 @@
 // Changing an interface setting in a test, as a remote value would.
 #include <string>
 
-#include "services/LocalSettingsData.h"
 #include "engine/core/Runtime.h"
+#include "services/LocalSettingsData.h"
 #include "services/Settings.h"
 #include "services/SettingsManager.h"
 

@@ -17,8 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
-#include "engine/ui/ToggleGroupUI.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ToggleGroupUI.h"
 #include "engine/ui/ToggleUI.h"
 #include "engine/ui/UITest.h"
 #include "framework/Connectivity.h"
@@ -40,7 +40,8 @@ using UI::SettingsMenu::SettingsMenuUISection;
 
 struct SettingsFixture : ::testing::Test {
     Screen screen;
-    std::shared_ptr<engine::FakeConnectivityProbe> probe = std::make_shared<engine::FakeConnectivityProbe>(true);
+    std::shared_ptr<engine::FakeConnectivityProbe> probe =
+        std::make_shared<engine::FakeConnectivityProbe>(true);
     std::shared_ptr<engine::RecordingUrlOpener> opener = std::make_shared<engine::RecordingUrlOpener>();
     SettingsMenuUISection* menu = nullptr;
 
@@ -67,9 +68,9 @@ struct SettingsFixture : ::testing::Test {
         return n;
     }
     static void SetRemoteLink(const std::string& url) {
-        screenstest::SetUISetting(
-            RuntimeSettings::SettingsConst::TermsAndConditionsLink,
-            RuntimeSettings::LocalSettingsData::String(RuntimeSettings::SettingsConst::TermsAndConditionsLink, url));
+        screenstest::SetUISetting(RuntimeSettings::SettingsConst::TermsAndConditionsLink,
+                                  RuntimeSettings::LocalSettingsData::String(
+                                      RuntimeSettings::SettingsConst::TermsAndConditionsLink, url));
     }
 };
 

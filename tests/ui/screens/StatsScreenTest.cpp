@@ -110,9 +110,13 @@ TEST_F(StatsFixture, AChangeFromElsewhereWaitsWhileThePlayerTypes) {
 }
 
 TEST_F(StatsFixture, StoredNamesAreCleanedAndCutToTheBackendLimit) {
-    screenstest::SetUISetting(RuntimeSettings::SettingsConst::NameSize,
-                              RuntimeSettings::LocalSettingsData::Int(RuntimeSettings::SettingsConst::NameSize, 8));
-    PlayerProfile::SetStringValue("TeamName", std::string("A\x01" "B\x1b[31mC\x7f"), true);
+    screenstest::SetUISetting(
+        RuntimeSettings::SettingsConst::NameSize,
+        RuntimeSettings::LocalSettingsData::Int(RuntimeSettings::SettingsConst::NameSize, 8));
+    PlayerProfile::SetStringValue("TeamName",
+                                  std::string("A\x01"
+                                              "B\x1b[31mC\x7f"),
+                                  true);
     Build();
     EXPECT_EQ(field->characterLimit(), 8);
     EXPECT_EQ(field->text(), "AB[31mC") << "control characters never show";
@@ -127,7 +131,11 @@ TEST(TeamName, RulesForTheBackend) {
     EXPECT_EQ(TeamNameLimit(-3), UI::Stats::kDefaultNameSize);
     EXPECT_EQ(TeamNameLimit(20), 20);
     EXPECT_EQ(CleanTeamName("\xc2\x85zé\xe2\x80\x8b!", 16), "zé\xe2\x80\x8b!") << "C1 control gone";
-    EXPECT_EQ(CleanTeamName("\xff\xfe" "ok\xc3", 16), "ok") << "broken UTF-8 dropped";
+    EXPECT_EQ(CleanTeamName("\xff\xfe"
+                            "ok\xc3",
+                            16),
+              "ok")
+        << "broken UTF-8 dropped";
     EXPECT_EQ(CleanTeamName("ÄÖÜäöü", 3), "ÄÖÜ") << "cut at whole characters";
     EXPECT_EQ(CleanTeamName("ab cd", 3), "ab") << "no space left at the cut";
 }
@@ -159,10 +167,12 @@ TEST(CheckInputField, DaysMonthsAndYearsOutOfRangeOrUnreadableBlinkAndClear) {
     };
     using T = UI::Stats::CheckInputField::Type;
     const Case cases[] = {
-        {T::Day, "31", true},           {T::Day, "32", false},          {T::Day, "0", false},
-        {T::Month, "12", true},         {T::Month, "13", false},        {T::Year, "1900", true},
-        {T::Year, "1899", false},       {T::Year, "2026", true},        {T::Year, "2027", false},
-        {T::Day, "999999999999", false}, {T::Day, "twelve", false},
+        {T::Day, "31", true},      {T::Day, "32", false},
+        {T::Day, "0", false},      {T::Month, "12", true},
+        {T::Month, "13", false},   {T::Year, "1900", true},
+        {T::Year, "1899", false},  {T::Year, "2026", true},
+        {T::Year, "2027", false},  {T::Day, "999999999999", false},
+        {T::Day, "twelve", false},
     };
     for (const Case& c : cases) {
         check->_type = c.type;
