@@ -50,6 +50,22 @@ TEST(MenuOverlays, SettingsFromTheMenuSilenceTheGameAndStatsShowTheTeam) {
         EXPECT_EQ(h.TextOf("SoundToggle/Caption"), "Sound");
         EXPECT_FALSE(h.Press("LevelButton_1")) << "the menu behind takes no press";
 
+        const std::string click = ClipOf("Select");
+        ASSERT_FALSE(click.empty());
+        auto audibleClicks = [&] {
+            int n = 0;
+            for (const auto& e : rec->events())
+                n += e.clip == click && e.op == engine::RecordingAudioBackend::Op::Play && e.volume > 0.0f;
+            return n;
+        };
+        // A switch clicks like a button.
+        rec->ClearEvents();
+        ASSERT_TRUE(h.Press("VibrationToggle"));
+        h.StepSeconds(0.1f);
+        EXPECT_EQ(audibleClicks(), 1);
+        EXPECT_FALSE(PlayerControl::PlayerProfile::Instance()->VibrationEnabled());
+        ASSERT_TRUE(h.Press("VibrationToggle"));
+
         ASSERT_TRUE(h.Press("SoundToggle"));
         h.StepSeconds(0.2f);
         EXPECT_TRUE(PlayerControl::PlayerProfile::GetBoolValue("MuteSound"));
@@ -58,13 +74,7 @@ TEST(MenuOverlays, SettingsFromTheMenuSilenceTheGameAndStatsShowTheTeam) {
         rec->ClearEvents();
         ASSERT_TRUE(h.Press("MusicToggle"));
         h.StepSeconds(0.1f);
-        const std::string click = ClipOf("Select");
-        ASSERT_FALSE(click.empty());
-        bool heard = false;
-        for (const auto& e : rec->events())
-            if (e.clip == click && e.op == engine::RecordingAudioBackend::Op::Play && e.volume > 0.0f)
-                heard = true;
-        EXPECT_FALSE(heard) << "a muted click is silent";
+        EXPECT_EQ(audibleClicks(), 0) << "a muted click is silent";
         EXPECT_TRUE(Sounds::SoundsManager::MusicMuted());
 
         // Sound back on, music still off: the effects play again, the theme stays quiet.

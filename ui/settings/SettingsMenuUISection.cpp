@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleUI.h"
 #include "framework/Connectivity.h"
+#include "pitch/SoundCues.h"
 #include "pitch/SoundsManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/Analytics.h"
@@ -108,7 +109,10 @@ void SwitchBtn::Start() {
     if (auto* t = _toggle.get())
         _changed = t->ValueChanged.AddListener([this](bool on) {
             ShowIcons(on);
-            if (on != StoredOn()) Store(on);
+            if (on == StoredOn()) return;
+            // The player flipped it: stored first, so turning the sound off is itself silent.
+            Store(on);
+            Sounds::Cues::Button();
         });
 }
 
