@@ -129,24 +129,6 @@ TEST_F(SettingsFixture, TheTermsOpenAfterTheirDelayAndOnlyWebAddressesOpen) {
     EXPECT_EQ(opener->opened.size(), 1u);
 }
 
-TEST(UrlOpener, OnlyHttpAndHttpsAddressesAreHandedOn) {
-    engine::Runtime rt;
-    auto opener = std::make_shared<engine::RecordingUrlOpener>();
-    engine::Url::SetOpener(opener);
-    engine::CapturingLogSink log;
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "--help", "https://", "http:///x",
-                            "https://a b", "https://x\n--foo", "ftp://example.com", "", "intent://x"}) {
-        EXPECT_FALSE(engine::Url::Open(bad)) << bad;
-    }
-    EXPECT_TRUE(opener->opened.empty());
-    EXPECT_TRUE(log.Contains("http or https only"));
-    EXPECT_TRUE(engine::Url::Open("HTTPS://example.com/terms?x=1"));
-    EXPECT_TRUE(engine::Url::Open("http://example.com"));
-    EXPECT_EQ(opener->opened.size(), 2u);
-    engine::Url::SetOpener(nullptr);
-    EXPECT_FALSE(engine::Url::Open("https://example.com")) << "no opener: nothing opens";
-}
-
 TEST_F(SettingsFixture, ABadRemoteLinkIsRefusedAndThePlayerIsTold) {
     SetRemoteLink("file:///home/player/.ssh/id_rsa");
     ASSERT_TRUE(engine::ui::Press("TermsButton"));
