@@ -89,6 +89,7 @@ void PlayerStatsUI::Start() {
         })
         .AddTo(this);
 
+    TestNameValidity();
     PlayerProfile::GetStringPropertySignal(PropConst::TeamName)
         .Subscribe(
             [this](const std::optional<std::string>& v) { SetTeamNameText(v.value_or(std::string())); })

@@ -22,6 +22,7 @@
 #include "engine/ui/ToggleUI.h"
 #include "engine/ui/UITest.h"
 #include "framework/Connectivity.h"
+#include "localization/CultureManager.h"
 #include "pitch/SoundsManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/Analytics.h"
@@ -167,6 +168,12 @@ TEST_F(SettingsFixture, TheFreeRowTakesOneDropDown) {
     ASSERT_NE(language, nullptr) << "the language row sits in the slot";
     EXPECT_EQ(language->GetComponent<engine::Dropdown>()->captionText()->text(), "English");
     EXPECT_EQ(menu->AddDropdownRow("Another", "Another"), nullptr) << "the slot is taken";
+    // It opens over the panel, and choosing the language it shows keeps it.
+    ASSERT_TRUE(engine::ui::Press("LanguageRow/Dropdown"));
+    ASSERT_NE(engine::ui::FindUIObject("Dropdown List"), nullptr);
+    ASSERT_TRUE(engine::ui::Press("Option 0"));
+    EXPECT_EQ(engine::ui::FindUIObject("Dropdown List"), nullptr);
+    EXPECT_EQ(Localization::CultureManager::CurrentCulture(), "English");
 }
 
 TEST_F(SettingsFixture, AToggleGroupErrorInAFrameIsLoggedAndRefused) {
