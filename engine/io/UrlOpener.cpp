@@ -1,10 +1,8 @@
 #include "engine/io/UrlOpener.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "engine/core/Log.h"
