@@ -35,6 +35,7 @@
 #include "engine/io/FakeWebRequests.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PreferencesStore.h"
+#include "engine/io/UrlOpener.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/EventSystem.h"
@@ -295,6 +296,18 @@ private:
                 PlayerControl::PlayerProfile::SetLongValue("CurrentLevel", kReached);
                 ui->InitMainMenuSection(ui->MainMenuLevels());
             }
+            // The stats and the settings: opened from the menu's buttons once it shows, for a
+            // player with a name and a few levels behind them.
+            if ((screen == "stats" || screen == "settings") && !_overlayOpened && _frames >= 10) {
+                _overlayOpened = true;
+                if (screen == "stats") {
+                    PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Dash United"),
+                                                                 true);
+                    PlayerControl::PlayerProfile::SetLongValue("Points", 12840, true);
+                    PlayerControl::PlayerProfile::SetLongValue("SoftCurrency", 2350, true);
+                }
+                engine::ui::Press(screen == "stats" ? "StatsButton" : "SettingsButton");
+            }
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -359,6 +372,7 @@ private:
     bool _counting = false;
     bool _timeCut = false;
     bool _mapReady = false;
+    bool _overlayOpened = false;
     bool _nexted = false;
     float _rewardTime = 0.0f;
     double _clock = 0.0;
@@ -377,7 +391,7 @@ void UsePersistentServices(const std::filesystem::path& dataDir) {
 }
 
 bool MenuScreen(const std::string& screen) {
-    for (const char* s : {"", "menu", "map", "leaderboard", "not-logged-in", "weekly"})
+    for (const char* s : {"", "menu", "map", "stats", "settings", "leaderboard", "not-logged-in", "weekly"})
         if (screen == s) return true;
     return false;
 }
@@ -409,6 +423,8 @@ int RunGame(const AppOptions& o) {
         dataDir = scratch->path();
     }
     UsePersistentServices(dataDir);
+    // Links (the terms, the store page) open in the desktop's browser; a screenshot opens none.
+    if (!shot) engine::Url::SetOpener(std::make_shared<engine::SpawnUrlOpener>());
     // Downloads (avatars) go through libcurl, advanced once a frame on this thread.
     Integration::Web::Use(std::make_shared<engine::CurlWebRequests>());
     if (!StartDevelopmentTools(o)) return 1;

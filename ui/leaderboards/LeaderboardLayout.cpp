@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroupUI.h"
 #include "engine/ui/ToggleUI.h"
+#include "ui/Style.h"
 #include "ui/UIBridge.h"
 #include "ui/art/UIArt.h"
 #include "ui/leaderboards/LeaderboardBtn.h"
@@ -310,14 +311,16 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
 }
 
 LeaderboardBtn* BuildLeaderboardButton(engine::Transform* menuColumn) {
-    // Left edge, level with the preview's plinth; it slides off the edge when asked.
-    constexpr float kX = 48.0f + 70.0f, kY = 900.0f;
-    auto* holder = Art::Rect("LeaderboardBtn", menuColumn, {0.0f, 0.0f}, {kX, kY}, {150, 160});
-    engine::Button* b = Art::RoundButton("LeaderboardButton", holder->transform(), kMid, {0, 4}, 140,
-                                         Art::Rgb(64, 110, 200), engine::Icons::Trophy, P::Gold);
+    // The menu's buttons' look, at the left edge beside the footballer; it slides off the edge when
+    // asked.
+    constexpr float kX = UI::Style::kSafeMargin + 90.0f, kY = 1180.0f;
+    auto* holder = Art::Rect("LeaderboardBtn", menuColumn, {0.0f, 0.0f}, {kX, kY}, {140, 140});
+    UI::Style::ButtonParts b =
+        UI::Style::MakeButton("LeaderboardButton", holder->transform(), engine::Icons::Trophy, 66,
+                              UI::Style::kPanel, UI::Style::kGoldDark, {140, 140});
     auto* btn = holder->gameObject()->AddComponent<LeaderboardBtn>();
     btn->_rt = holder;
-    btn->_openButton = b;
+    btn->_openButton = b.Button;
     btn->_defaultPosX = kX;
     btn->_offsetPosX = -160.0f;
     btn->_moveSpeed = 1400.0f;
