@@ -97,6 +97,12 @@ TEST_F(WeeklyLeagueTest, APositionShowsOnceTheMenuIsIdleThenTheStoredValueIsClea
     ASSERT_TRUE(engine::ui::Press("WeeklyLeague/Column/Panel/CloseButton"));
     Screen::Seconds(0.5f);
     EXPECT_FALSE(popup->IsShowing());
+    // The close is tracked as the weekly league popup's.
+    ASSERT_FALSE(Integration::Analytics::Recorded().empty());
+    const Integration::AnalyticsEvent& e = Integration::Analytics::Recorded().back();
+    EXPECT_EQ(e.Name, Integration::AnalyticsEvents::Popup);
+    EXPECT_NE(e.ToJson().find("weekly_league_complete"), std::string::npos) << e.ToJson();
+    EXPECT_NE(e.ToJson().find("close"), std::string::npos) << e.ToJson();
     EXPECT_FALSE(popup->_canvasGroup->blocksRaycasts());
     // It does not come back by itself.
     Screen::Seconds(1.0f);
