@@ -41,6 +41,9 @@
 #include "framework/FrameworkStartup.h"
 #include "framework/Hub.h"
 #include "match/GameManager.h"
+#include "meta/dailybonus/DailyBonusManager.h"
+#include "meta/dailybonus/DailyBonusUI.h"
+#include "meta/tutorial/TutorialManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
@@ -221,6 +224,10 @@ private:
                 PlayerControl::PlayerProfile::SetLongValue("CurrentLevel", kReached);
                 ui->InitMainMenuSection(ui->MainMenuLevels());
             }
+            // The daily bonus: spun once it has faded in, so the picture shows the prize.
+            if (screen == "daily-bonus" && !_spun && DailyBonus::DailyBonusUI::IsVisible() &&
+                (_bonusTime += engine::Time::unscaledDeltaTime()) > 0.6f)
+                _spun = engine::ui::Press("SpinButton");
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -266,7 +273,9 @@ private:
     bool _timeCut = false;
     bool _mapReady = false;
     bool _nexted = false;
+    bool _spun = false;
     float _rewardTime = 0.0f;
+    float _bonusTime = 0.0f;
     double _clock = 0.0;
     std::int64_t _frames = 0;
     size_t _nextTap = 0;
@@ -343,10 +352,11 @@ int RunGame(const AppOptions& o) {
         if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
     }
     // The HUD's picture needs a level with passes enough for a combo.
-    const int chosen =
-        o.level > 0
-            ? o.level - 1
-            : (screen.empty() || screen == "menu" || screen == "map" ? -1 : (screen == "hud" ? 4 : 0));
+    const int chosen = o.level > 0
+                           ? o.level - 1
+                           : (screen.empty() || screen == "menu" || screen == "map" || screen == "daily-bonus"
+                                  ? -1
+                                  : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;
@@ -356,6 +366,13 @@ int RunGame(const AppOptions& o) {
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
          [&, config, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
+             // A run that picks its own level or screen plays it plainly, without the tutorial
+             // (unless the tutorial is the picture).
+             if (screen != "tutorial" && (pressed >= 0 || !screen.empty() || o.backToBack))
+                 Tutorial::TutorialManager::SkipForThisRun();
+             // A screenshot's throw-away profile has used today's bonus, unless the bonus is the picture.
+             if (shot && o.dataDir.empty() && screen != "daily-bonus")
+                 DailyBonus::DailyBonusManager::SetDailyBonusTimestamp();
              Scenes::BuildMatchScene(config);
              // Every attempt played is kept; a screenshot or a replay's playback is not one.
              if (!shot && o.replay.empty())
