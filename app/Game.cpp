@@ -366,13 +366,11 @@ int RunGame(const AppOptions& o) {
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
          [&, config, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
-             // A run that picks its own level or screen plays it plainly, without the tutorial
-             // (unless the tutorial is the picture).
-             if (screen != "tutorial" && (pressed >= 0 || !screen.empty() || o.backToBack))
-                 Tutorial::TutorialManager::SkipForThisRun();
-             // A screenshot's throw-away profile has used today's bonus, unless the bonus is the picture.
-             if (shot && o.dataDir.empty() && screen != "daily-bonus")
-                 DailyBonus::DailyBonusManager::SetDailyBonusTimestamp();
+             // A run that picks its own level or screen plays it plainly, without the tutorial and
+             // the daily bonus (unless one of them is the picture); the profile is not touched.
+             const bool ownPick = pressed >= 0 || !screen.empty() || o.backToBack;
+             if (ownPick && screen != "tutorial") Tutorial::TutorialManager::SkipForThisRun();
+             if (ownPick && screen != "daily-bonus") DailyBonus::DailyBonusManager::HoldBackForThisRun();
              Scenes::BuildMatchScene(config);
              // Every attempt played is kept; a screenshot or a replay's playback is not one.
              if (!shot && o.replay.empty())

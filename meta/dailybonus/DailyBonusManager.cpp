@@ -21,6 +21,7 @@ struct ManagerState {
     SignalsFramework::Signal<> nowAvailable;
     std::function<std::int64_t()> clock;
     std::shared_ptr<RuntimeSettings::GameSettings> defaults;
+    bool heldBack = false;
 };
 ManagerState& S() {
     return engine::Runtime::Current().State<ManagerState>();
@@ -56,6 +57,10 @@ std::int64_t DailyBonusManager::Now() {
 
 void DailyBonusManager::SetClock(std::function<std::int64_t()> clock) {
     S().clock = std::move(clock);
+}
+
+void DailyBonusManager::HoldBackForThisRun(bool hold) {
+    S().heldBack = hold;
 }
 
 void DailyBonusManager::SetDailyBonusTimestamp() {
@@ -112,7 +117,7 @@ engine::Routine DailyBonusManager::AvailabilityRoutine() {
 }
 
 void DailyBonusManager::ShowDailyBonus() {
-    if (!_isAllowed || ActiveNow) return;
+    if (!_isAllowed || ActiveNow || S().heldBack) return;
     // Only the main menu shows it: a level, or the move into one, leaves it for the next check.
     UI::GameUIManager* ui = UI::GameUIManager::Instance();
     if (!ui || ui->CurrentState() != UI::GameUIManager::State::MainMenu || ui->IsTransitionRunning()) return;

@@ -39,6 +39,9 @@ public:
     void ShowDailyBonus();
     void AllowDailyBonus(bool value) { _isAllowed = value; }
     static void SetDailyBonusTimestamp();
+    // Development runs that go straight to a screen of their own keep the reel shut for this run;
+    // nothing is stored.
+    static void HoldBackForThisRun(bool hold = true);
     static std::int64_t GetDailyBonusTimestamp();
 
     // The game settings the bonus reads: the published ones, or their authored defaults before the
