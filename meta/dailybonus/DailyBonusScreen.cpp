@@ -51,8 +51,8 @@ engine::GameObject* BuildCard() {
     shadow->SetRaycastTarget(false);
     auto* bg = Art::Panel("Background", rt->transform(), kMid, {0, 0}, kCard, kCardBlue);
     bg->SetRaycastTarget(false);
-    auto* shine = Art::Panel("Shine", rt->transform(), {0.5f, 1.0f}, {0, -80}, {kCard.x - 24, 150},
-                             Art::Rgb(255, 255, 255, 70), Art::Gradient());
+    auto* shine = Art::Panel("Shine", rt->transform(), {0.5f, 1.0f}, {0, -44}, {kCard.x - 40, 64},
+                             Art::Rgb(255, 255, 255, 38));
     shine->SetRaycastTarget(false);
     auto* coin = Art::Panel("Coin", rt->transform(), kMid, {-160, 0}, {190, 190}, P::Night, Art::Disc());
     coin->SetRaycastTarget(false);
@@ -134,9 +134,9 @@ DailyBonusScreen BuildDailyBonus() {
     Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {690, 130},
                        UI::Bridge::LocalText("dailyBonus"), 76, P::White);
     auto* badge =
-        Art::Panel("Badge", panel->transform(), {0.5f, 1.0f}, {0, 80}, {170, 170}, P::Night, Art::Disc());
+        Art::Panel("Badge", panel->transform(), {0.5f, 1.0f}, {0, 100}, {130, 130}, P::Night, Art::Disc());
     badge->SetRaycastTarget(false);
-    Art::Label("Icon", badge->transform(), kMid, {0, 4}, {170, 170}, kGift, 86, P::Gold);
+    Art::Label("Icon", badge->transform(), kMid, {0, 4}, {130, 130}, kGift, 66, P::Gold);
     Art::Label("Hint", panel->transform(), {0.5f, 1.0f}, {0, -180}, {820, 70},
                UI::Bridge::LocalText("dailyBonusHint"), 46, Art::Rgb(210, 224, 255), false);
 

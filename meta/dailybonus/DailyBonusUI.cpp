@@ -90,7 +90,8 @@ void DailyBonusUI::ReplaceSpinListener(std::function<void()> action) {
 
 void DailyBonusUI::Init() {
     Reset();
-    _spinPower = engine::Random::Range(_minSpinPower, _maxSpinPower);
+    _random.Seed(static_cast<std::uint64_t>(DailyBonusManager::Now()) * 0x9E3779B97F4A7C15ULL + ++_opened);
+    _spinPower = _random.Range(_minSpinPower, _maxSpinPower);
     _gameSettings = DailyBonusManager::Settings();
 
     if (auto* b = _spinBtn.get()) b->SetInteractable(true);
@@ -112,7 +113,7 @@ void DailyBonusUI::Init() {
         amount = kSlotCount;
     }
     for (int i = 0; i < amount && !_rewardList.empty(); ++i) {
-        const int pick = engine::Random::Range(0, static_cast<int>(_rewardList.size()));
+        const int pick = _random.Range(0, static_cast<int>(_rewardList.size()));
         auto* item = _dailyBonusItemTemplate
                          ? Pooling::PoolingExt::Pool<DailyBonusItem>(_dailyBonusItemTemplate)
                          : nullptr;
@@ -209,7 +210,7 @@ void DailyBonusUI::OnSystemUpdate(float deltaTime) {
         next->SetAnchoredPos({next->AnchoredPos().x, prev->AnchoredPos().y + step});
     }
 
-    const float d = engine::Random::Range(_minDeltaSpinPower, _maxDeltaSpinPower);
+    const float d = _random.Range(_minDeltaSpinPower, _maxDeltaSpinPower);
     _spinPower -= d * deltaTime;
     _thisFrameShift = _spinPower > 0.0f ? _spinPower * deltaTime : 0.0f;
     const float centre = _centerPosition.y;

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/IUpdatable.h"
@@ -98,6 +99,10 @@ private:
     void SetSpinButton(bool collect);
     void ReplaceSpinListener(std::function<void()> action);
 
+    // The reel's own draws, seeded from the clock at each opening: the level's seeded stream (the
+    // same for every player) must not decide the prize.
+    engine::RandomSource _random;
+    std::uint64_t _opened = 0;
     float _spinPower = 0.0f;
     float _thisFrameShift = 0.0f;
     std::vector<engine::Ref<DailyBonusItem>> _dailyBonusItems;

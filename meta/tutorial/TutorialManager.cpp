@@ -278,7 +278,8 @@ void TutorialManager::PlaceMenuHole() {
         engine::Vector2 screen;
         if (canvas &&
             engine::RectTransformUtility::WorldToScreenPoint(*canvas, rt->transform()->position(), screen))
-            hole->LinkToScreenPoint(screen, {});
+            // Over the medal and the play button under it.
+            hole->LinkToScreenPoint(screen, {0, 40});
         return;
     }
 }

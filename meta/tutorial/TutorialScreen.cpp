@@ -113,12 +113,12 @@ TutorialManager* BuildTutorial(UI::GameUIManager* ui, engine::Camera* gameCamera
     if (menu) {
         auto* layer = Art::Fill("TutorialMenuLayer", menu->transform());
         // The first level's cell with its play button under it.
-        MaskHole* hole = BuildHole("LevelHole", layer->transform(), {400, 560}, nullptr);
+        MaskHole* hole = BuildHole("LevelHole", layer->transform(), {420, 620}, nullptr);
         hole->gameObject()->SetActive(true);
         BuildMask("Mask", layer->transform(), {hole->gameObject()->GetComponent<engine::Image>()});
         hole->transform()->SetAsLastSibling();
         auto* column = Art::Rect("Column", layer->transform(), {0.5f, 0.0f}, {0, 960}, {1080, 1920});
-        p.StartLevelTip = BuildTip("StartLevelTip", column->transform(), {0, 760},
+        p.StartLevelTip = BuildTip("StartLevelTip", column->transform(), {0, 1010},
                                    UI::Bridge::LocalText("tutorialStart"), "");
         p.StartLevelTip->SetActive(true);
         p.MenuHand = BuildHand("MenuHand", layer->transform());
@@ -170,7 +170,7 @@ TutorialManager* BuildTutorial(UI::GameUIManager* ui, engine::Camera* gameCamera
         p.PassZonesDisplayDurations = {1.0f, 1.0f};
         p.TutorialHandAnchoredPositions = {{250, -300}};
         p.ShotArrowDisplayDuration = 1.0f;
-        p.ShotHandAnchoredPosition = {250, -300};
+        p.ShotHandAnchoredPosition = {300, -430};
         p.Footballer1MaskHoleShift = {0, 20};
         p.Footballer2MaskHoleShift = {0, 20};
         p.GoalMaskHoleShift = {0, 0};

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "MetaTestSupport.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UITest.h"
 #include "meta/dailybonus/DailyBonusItem.h"
+#include "pitch/SoundBank.h"
 #include "profile/PlayerProfile.h"
 #include "services/Analytics.h"
 #include "services/Prefs.h"
@@ -177,6 +180,38 @@ TEST_F(DueBonus, OfTwoCardsAsNearTheCentreTheEarlierWins) {
         items[i]->SetAnchoredPos({0, place[i]});
     Reel()->SpinFinish();
     EXPECT_EQ(Reel()->SelectedItem(), items[1].get());
+}
+
+// Heard through a recording device: the reel starts with its whirr, clicks as cards pass the
+// centre line, and rings once for the prize.
+TEST(DailyBonusSound, TheReelWhirrsClicksAndRingsOnce) {
+    engine::Runtime rt;
+    auto backend = std::make_unique<engine::RecordingAudioBackend>();
+    engine::RecordingAudioBackend* rec = backend.get();
+    engine::AudioManager::SetBackend(std::move(backend));
+    FakeClock clock;
+    Scenes::GameHarness h(metatest::Options(false));
+    ASSERT_TRUE(h.Boot());
+    clock.now += kDay;
+    h.StepUntil([] { return DailyBonusUI::IsVisible(); }, 2.0f);
+    h.StepSeconds(0.5f);
+    auto played = [&](const std::string& group) {
+        std::string clip;
+        for (const Sounds::SoundBank::Entry& e : Sounds::SoundBank::Groups())
+            if (group == e.group) clip = std::string(e.clip) + ".wav";
+        EXPECT_FALSE(clip.empty()) << group;
+        return std::count_if(rec->events().begin(), rec->events().end(), [&](const auto& e) {
+            return e.op == engine::RecordingAudioBackend::Op::Play && e.clip == clip;
+        });
+    };
+    EXPECT_EQ(played("Bonus"), 0);
+    ASSERT_TRUE(h.Press("SpinButton"));
+    DailyBonusUI* reel = h.Scene().DailyBonusReel;
+    h.StepUntil([&] { return !reel->Spinning() && !reel->Settling(); }, 20.0f);
+    h.Step(2);
+    EXPECT_EQ(played("Bonus"), 1);
+    EXPECT_GE(played("BonusClick"), 3);
+    EXPECT_EQ(played("BonusBell"), 1);
 }
 
 }  // namespace
