@@ -279,7 +279,7 @@ void TutorialManager::PlaceMenuHole() {
         if (canvas &&
             engine::RectTransformUtility::WorldToScreenPoint(*canvas, rt->transform()->position(), screen))
             // Over the medal and the play button under it.
-            hole->LinkToScreenPoint(screen, {0, 40});
+            hole->LinkToScreenPoint(screen, {0, 70});
         return;
     }
 }

@@ -113,7 +113,7 @@ TutorialManager* BuildTutorial(UI::GameUIManager* ui, engine::Camera* gameCamera
     if (menu) {
         auto* layer = Art::Fill("TutorialMenuLayer", menu->transform());
         // The first level's cell with its play button under it.
-        MaskHole* hole = BuildHole("LevelHole", layer->transform(), {420, 620}, nullptr);
+        MaskHole* hole = BuildHole("LevelHole", layer->transform(), {420, 680}, nullptr);
         hole->gameObject()->SetActive(true);
         BuildMask("Mask", layer->transform(), {hole->gameObject()->GetComponent<engine::Image>()});
         hole->transform()->SetAsLastSibling();
