@@ -124,7 +124,7 @@ TutorialManager* BuildTutorial(UI::GameUIManager* ui, engine::Camera* gameCamera
         p.MenuHand = BuildHand("MenuHand", layer->transform());
         p.MainMenuMask = layer->gameObject();
         p.MainMenuMaskHole = hole;
-        p.MainMenuHandAnchoredPosition = {60, -40};
+        p.MainMenuHandAnchoredPosition = {50, -235};
         layer->gameObject()->SetActive(false);
         if (auto* map = dynamic_cast<UI::Scrolls::LevelScrollManager*>(menu->LevelMap())) p.Scroll = map;
     }
