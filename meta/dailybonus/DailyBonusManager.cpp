@@ -12,6 +12,7 @@
 #include "services/Settings.h"
 #include "services/SettingsConst.h"
 #include "ui/GameUIManager.h"
+#include "ui/game/InterstitialAdPopUp.h"
 
 namespace DailyBonus {
 
@@ -121,6 +122,11 @@ void DailyBonusManager::ShowDailyBonus() {
     // Only the main menu shows it: a level, or the move into one, leaves it for the next check.
     UI::GameUIManager* ui = UI::GameUIManager::Instance();
     if (!ui || ui->CurrentState() != UI::GameUIManager::State::MainMenu || ui->IsTransitionRunning()) return;
+    // Nor under the promotion shown on the way home: the back key would close the reel behind it.
+    if (!_interstitial.get())
+        _interstitial = engine::Runtime::Current().FindObjectOfType<UI::Game::InterstitialAdPopUp>(true);
+    if (UI::Game::InterstitialAdPopUp* promo = _interstitial.get())
+        if (promo->IsShowing()) return;
     DailyBonusUI* reel = _dailyBonusUI.get();
     if (!reel) return;
     reel->Init();

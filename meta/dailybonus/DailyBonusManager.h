@@ -14,6 +14,9 @@
 namespace RuntimeSettings {
 class GameSettings;
 }
+namespace UI::Game {
+class InterstitialAdPopUp;
+}
 
 namespace DailyBonus {
 
@@ -67,6 +70,7 @@ private:
     bool _isAllowed = true;
     SignalsFramework::Subscription _nowAvailableSub;
     engine::RoutineHandle _routine;
+    engine::Ref<UI::Game::InterstitialAdPopUp> _interstitial;
 };
 
 }  // namespace DailyBonus

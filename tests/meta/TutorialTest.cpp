@@ -103,6 +103,11 @@ TEST_F(FirstStart, MenuThenTheGuidedLevelThenTheRewardThenTheDailyBonus) {
     h.StepSeconds(2.0f);
     EXPECT_FALSE(DailyBonus::DailyBonusUI::IsVisible()) << "not over the reward";
     ASSERT_TRUE(h.Press("RewardPopup/Panel/HomeButton"));
+    auto* promo = engine::Runtime::Current().FindObjectOfType<UI::Game::InterstitialAdPopUp>();
+    if (promo && promo->IsShowing()) {
+        h.StepSeconds(2.0f);
+        EXPECT_FALSE(DailyBonus::DailyBonusUI::IsVisible()) << "not under the promotion";
+    }
     metatest::CloseInterstitial(h);
     h.StepUntil([] { return DailyBonus::DailyBonusUI::IsVisible(); }, 3.0f);
     EXPECT_TRUE(DailyBonus::DailyBonusUI::IsVisible());
