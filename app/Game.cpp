@@ -46,6 +46,9 @@
 #include "framework/FrameworkStartup.h"
 #include "framework/Hub.h"
 #include "match/GameManager.h"
+#include "meta/dailybonus/DailyBonusManager.h"
+#include "meta/dailybonus/DailyBonusUI.h"
+#include "meta/tutorial/TutorialManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
@@ -308,6 +311,10 @@ private:
                 }
                 engine::ui::Press(screen == "stats" ? "StatsButton" : "SettingsButton");
             }
+            // The daily bonus: spun once it has faded in, so the picture shows the prize.
+            if (screen == "daily-bonus" && !_spun && DailyBonus::DailyBonusUI::IsVisible() &&
+                (_bonusTime += engine::Time::unscaledDeltaTime()) > 0.6f)
+                _spun = engine::ui::Press("SpinButton");
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -374,7 +381,9 @@ private:
     bool _mapReady = false;
     bool _overlayOpened = false;
     bool _nexted = false;
+    bool _spun = false;
     float _rewardTime = 0.0f;
+    float _bonusTime = 0.0f;
     double _clock = 0.0;
     std::int64_t _frames = 0;
     size_t _nextTap = 0;
@@ -391,7 +400,8 @@ void UsePersistentServices(const std::filesystem::path& dataDir) {
 }
 
 bool MenuScreen(const std::string& screen) {
-    for (const char* s : {"", "menu", "map", "stats", "settings", "leaderboard", "not-logged-in", "weekly"})
+    for (const char* s :
+         {"", "menu", "map", "stats", "settings", "daily-bonus", "leaderboard", "not-logged-in", "weekly"})
         if (screen == s) return true;
     return false;
 }
@@ -469,6 +479,11 @@ int RunGame(const AppOptions& o) {
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
          [&, config, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
+             // A run that picks its own level or screen plays it plainly, without the tutorial and
+             // the daily bonus (unless one of them is the picture); the profile is not touched.
+             const bool ownPick = pressed >= 0 || !screen.empty() || o.backToBack;
+             if (ownPick && screen != "tutorial") Tutorial::TutorialManager::SkipForThisRun();
+             if (ownPick && screen != "daily-bonus") DailyBonus::DailyBonusManager::HoldBackForThisRun();
              Scenes::BuildMatchScene(config);
              // Every attempt played is kept; a screenshot or a replay's playback is not one.
              if (!shot && o.replay.empty())

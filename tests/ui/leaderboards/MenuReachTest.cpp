@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UITest.h"
 #include "localization/Locale.h"
+#include "meta/dailybonus/DailyBonusUI.h"
+#include "meta/tutorial/TutorialManager.h"
 #include "profile/PlayerProfile.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/NativeLogin.h"
@@ -129,6 +131,21 @@ TEST(WeeklyLeagueFromTheMenu, APositionArrivingAsALevelIsPressedWaitsForTheNextR
     b.h.StepSeconds(0.5f);
     EXPECT_TRUE(popup->IsShowing());
     EXPECT_EQ(b.h.TextOf("WeeklyLeague/Column/Panel/Position"), "150");
+}
+
+TEST(WeeklyLeagueFromTheMenu, ANewPlayersGuidedStartAndDailyBonusComeFirst) {
+    Scenes::HarnessOptions o;
+    o.NewPlayer = true;
+    Scenes::GameHarness h(o);
+    ASSERT_TRUE(h.Boot()) << h.Error();
+    PlayerControl::PlayerProfile::SetLongValue(UI::WeeklyLeague::WeeklyLeagueUI::kLastWeeklyPosition, 9,
+                                               true);
+    h.StepSeconds(1.0f);
+    auto* popup = Find<UI::WeeklyLeague::WeeklyLeagueUI>("WeeklyLeaguePopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Tutorial::TutorialManager::Running() || DailyBonus::DailyBonusUI::IsVisible());
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_TRUE(popup->IsPending());
 }
 
 }  // namespace
