@@ -22,8 +22,10 @@
 #include "engine/backends/GameLoop.h"
 #include "engine/backends/InputQueue.h"
 #include "engine/backends/curl/CurlWebRequests.h"
+#include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/gl/Screenshot.h"
+#include "engine/backends/sdl/Window.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,6 +48,7 @@
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
+#include "services/UrlOpener.h"
 #include "services/Web.h"
 #include "ui/GameUIManager.h"
 #include "ui/RewardPopupSlot.h"
@@ -311,6 +314,11 @@ int RunGame(const AppOptions& o) {
     UsePersistentServices(dataDir);
     // Downloads (avatars) go through libcurl, advanced once a frame on this thread.
     Integration::Web::Use(std::make_shared<engine::CurlWebRequests>());
+    // The banners' clips play through FFmpeg; a store page opens in the browser (a screenshot run
+    // only logs it).
+    engine::FfmpegVideoPlayer::Install();
+    if (!shot)
+        Integration::UrlOpener::Use([](const std::string& url) { return engine::OpenUrlInBrowser(url); });
     if (!StartDevelopmentTools(o)) return 1;
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);

@@ -1,6 +1,7 @@
 #include "ui/PromoBanner.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "ui/PhysicalBackButton.h"
 
 namespace UI {
@@ -29,8 +30,11 @@ void PromoBanner::OnDestroy() {
 
 void OwnPromoBanner::StartInterstitial() {
     _isPlaying = true;
-    // The banner owns the back key while it plays; the popup's close button ends it.
-    PhysicalBackButton::ResetBackButtonCallback();
+    // Our own card needs no countdown: the back key presses the close button at once.
+    engine::Ref<engine::Button> skip = _views.SkipButton;
+    PhysicalBackButton::SetBackButtonCallback([skip] {
+        if (engine::Button* b = skip.get()) b->onClick.Invoke();
+    });
 }
 
 void OwnPromoBanner::StopInterstitial() {

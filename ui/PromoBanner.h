@@ -1,7 +1,15 @@
 #pragma once
-// A full-screen promotional banner, as the interstitial popup plays it. The cross-promotion banners
-// fetched from the backend come later; until then the game shows one made from its own content.
+// A full-screen promotional banner, as the interstitial popup plays it. The real one rotates the
+// cross-promotion banners (meta/crosspromo); the stand-in below is a card made from our own content,
+// used where no banner is built (interface tests).
 #include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class RawImage;
+class Text;
+}  // namespace engine
 
 namespace UI {
 
@@ -17,11 +25,24 @@ public:
     virtual void OnInterstitialClick() = 0;
     virtual bool IsPlaying() const = 0;
 
+    // The popup's widgets the banner drives: the picture (or the video's frames), the skip button
+    // with its close icon and countdown shown in turn, and the loading indicator.
+    struct Views {
+        engine::RawImage* Image = nullptr;
+        engine::GameObject* SkipCloseIcon = nullptr;
+        engine::GameObject* SkipTimerGO = nullptr;
+        engine::Text* SkipTimerText = nullptr;
+        engine::Button* SkipButton = nullptr;
+        engine::GameObject* Loading = nullptr;
+    };
+    virtual void SetViews(const Views& views) { _views = views; }
+
     void Awake() override;
     void OnDestroy() override;
 
 protected:
     virtual bool CanShowAdsHere() const = 0;
+    Views _views;
 };
 
 // The banner made from our own content: a card for Pitch Dash itself, always ready, no network.

@@ -66,7 +66,8 @@ bool EncodeClip(const std::filesystem::path& path, const ClipSpec& spec, const P
         if (error) *error = path.string() + ": " + why;
         return false;
     };
-    if (spec.Width < 2 || spec.Height < 2 || spec.Width % 2 || spec.Height % 2 || spec.Fps < 1 || spec.Frames < 1)
+    if (spec.Width < 2 || spec.Height < 2 || spec.Width % 2 || spec.Height % 2 || spec.Fps < 1 ||
+        spec.Frames < 1)
         return fail("a clip needs an even size, a frame rate and frames");
     EncodeState s;
     int rc = avformat_alloc_output_context2(&s.format, nullptr, "mp4", path.string().c_str());
@@ -107,10 +108,11 @@ bool EncodeClip(const std::filesystem::path& path, const ClipSpec& spec, const P
     s.frame->height = spec.Height;
     rc = av_frame_get_buffer(s.frame, 0);
     if (rc < 0) return fail(AvError(rc));
-    s.sws = sws_getContext(spec.Width, spec.Height, AV_PIX_FMT_RGBA, spec.Width, spec.Height, AV_PIX_FMT_YUV420P,
-                           SWS_BICUBIC, nullptr, nullptr, nullptr);
+    s.sws = sws_getContext(spec.Width, spec.Height, AV_PIX_FMT_RGBA, spec.Width, spec.Height,
+                           AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!s.sws) return fail("no colour conversion");
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.Width) * static_cast<std::size_t>(spec.Height) * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.Width) *
+                                   static_cast<std::size_t>(spec.Height) * 4);
     for (int i = 0; i < spec.Frames; ++i) {
         std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
         paint(i, rgba);

@@ -10,8 +10,8 @@
 namespace engine {
 
 struct ClipSpec {
-    int Width = 160;   // even
-    int Height = 90;   // even
+    int Width = 160;  // even
+    int Height = 90;  // even
     int Fps = 15;
     int Frames = 15;
     int Quality = 4;  // 2 (best) .. 31

@@ -126,7 +126,8 @@ struct FfmpegVideoPlayer::Decoder {
         };
         QuietFfmpeg();
         if (size == 0) return fail("the clip is empty");
-        if (size > limits.MaxBytes) return fail("the clip is larger than " + std::to_string(limits.MaxBytes) + " bytes");
+        if (size > limits.MaxBytes)
+            return fail("the clip is larger than " + std::to_string(limits.MaxBytes) + " bytes");
         reader = {data, size, 0};
         auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
         if (!buffer) return fail("out of memory");
@@ -157,9 +158,10 @@ struct FfmpegVideoPlayer::Decoder {
         if (stream < 0) return fail("the clip has no video stream");
         AVStream* st = format->streams[stream];
         const AVCodecParameters* par = st->codecpar;
-        if (par->width <= 0 || par->height <= 0 || par->width > kMaxSourceSide || par->height > kMaxSourceSide)
-            return fail("the clip's frame size " + std::to_string(par->width) + " x " + std::to_string(par->height) +
-                        " is not supported");
+        if (par->width <= 0 || par->height <= 0 || par->width > kMaxSourceSide ||
+            par->height > kMaxSourceSide)
+            return fail("the clip's frame size " + std::to_string(par->width) + " x " +
+                        std::to_string(par->height) + " is not supported");
         const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
         if (!decoder) return fail("the clip's codec is not supported");
         codec = avcodec_alloc_context3(decoder);
@@ -174,13 +176,14 @@ struct FfmpegVideoPlayer::Decoder {
 
         timeBase = av_q2d(st->time_base);
         if (!(timeBase > 0) || !std::isfinite(timeBase)) timeBase = 0;
-        const double fps = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? av_q2d(st->avg_frame_rate) : 0;
+        const double fps =
+            st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? av_q2d(st->avg_frame_rate) : 0;
         if (fps > 1 && fps <= 240) frameStep = 1.0 / fps;
         if (format->duration > 0 && format->duration != AV_NOPTS_VALUE)
             duration = static_cast<double>(format->duration) / AV_TIME_BASE;
         if (duration > limits.MaxDurationSeconds)
-            return fail("the clip is longer than " + std::to_string(static_cast<int>(limits.MaxDurationSeconds)) +
-                        " seconds");
+            return fail("the clip is longer than " +
+                        std::to_string(static_cast<int>(limits.MaxDurationSeconds)) + " seconds");
 
         // The target keeps the clip's shape inside the MaxSide square.
         const int maxSide = std::max(16, std::min(limits.MaxSide, kMaxSourceSide));
@@ -263,8 +266,8 @@ struct FfmpegVideoPlayer::Decoder {
             *error = "the clip's pixel format is not supported";
             return false;
         }
-        sws = sws_getCachedContext(sws, frame->width, frame->height, fmt, outWidth, outHeight, AV_PIX_FMT_RGBA,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws = sws_getCachedContext(sws, frame->width, frame->height, fmt, outWidth, outHeight,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) {
             *error = "the clip's frames cannot be converted";
             return false;
@@ -415,7 +418,8 @@ void FfmpegVideoPlayer::Update(float deltaSeconds) {
     }
 }
 
-int DecodeWholeClip(const std::uint8_t* data, std::size_t size, const VideoLimits& limits, std::string* error) {
+int DecodeWholeClip(const std::uint8_t* data, std::size_t size, const VideoLimits& limits,
+                    std::string* error) {
     FfmpegVideoPlayer::Decoder d;
     std::string why;
     if (!d.Open(data, size, limits, &why)) {

@@ -188,8 +188,9 @@ TEST_F(VideoPlayerTest, BrokenClipsEndInAnErrorEvent) {
     }
     // The container checks refuse what is not a clip before any decoder runs.
     std::string why;
-    EXPECT_EQ(engine::DecodeWholeClip(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), {}, &why),
-              -1);
+    EXPECT_EQ(
+        engine::DecodeWholeClip(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), {}, &why),
+        -1);
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(engine::DecodeWholeClip(good.data(), good.size(), {}, &why), 4);
 }
