@@ -349,6 +349,8 @@ void PromoBanner::StopInterstitial() {
     _hasContentOnUrl = false;
     _isPlaying = false;
     if (engine::GameObject* loading = _loadingObj.get()) loading->SetActive(false);
+    // The next banner is made ready at once: the player may lose again within seconds.
+    _timer = 0.0f;
 }
 
 void PromoBanner::OnInterstitialClick() {

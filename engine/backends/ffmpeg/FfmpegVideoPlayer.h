@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class FfmpegClipDecoder;
+
 class FfmpegVideoPlayer final : public IVideoPlayer {
 public:
     explicit FfmpegVideoPlayer(VideoLimits limits = {});
@@ -33,8 +35,6 @@ public:
     // Installs this player as the runtime's video factory.
     static void Install();
 
-    struct Decoder;
-
 private:
     void Fail(std::string why);
     bool Open();
@@ -42,7 +42,7 @@ private:
     VideoLimits _limits;
     std::shared_ptr<const std::vector<std::uint8_t>> _bytes;
     std::string _name;
-    std::unique_ptr<Decoder> _decoder;
+    std::unique_ptr<FfmpegClipDecoder> _decoder;
     std::shared_ptr<Texture2D> _target;
     std::string _error;
     double _time = 0;
@@ -51,10 +51,5 @@ private:
     bool _preparedPending = false;
     bool _errorPending = false;
 };
-
-// Every frame of a clip in these bytes, decoded and dropped: the entry point the fuzzer drives.
-// Returns the number of frames, or -1 with the reason.
-int DecodeWholeClip(const std::uint8_t* data, std::size_t size, const VideoLimits& limits,
-                    std::string* error);
 
 }  // namespace engine

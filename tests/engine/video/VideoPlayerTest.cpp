@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backends/ffmpeg/ClipEncoder.h"
+#include "engine/backends/ffmpeg/FfmpegClip.h"
 #include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/core/Runtime.h"
 
