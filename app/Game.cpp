@@ -255,10 +255,9 @@ private:
         if (screen == "interstitial" && !_nexted) {
             UI::Game::GameUISection* section = ui->GameSection();
             UI::Game::RewardPopupSlot* popup = section ? section->RewardPopup() : nullptr;
-            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f) {
-                _nexted = true;
-                engine::ui::Press("NextButton");
-            }
+            // The popup blocks touches while it presents itself: press again until Next takes it.
+            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f)
+                _nexted = engine::ui::Press("NextButton");
         }
     }
 

@@ -40,6 +40,8 @@ const Locale::Table& Locale::EnglishTable() {
         {"starBonus", "Bonus"},
         {"bonusCollected", "Bonus collected"},
         {"switchPlayer", "Switch"},
+        {"promoGet", "Get it free"},
+        {"promoAd", "Ad"},
     };
     return table;
 }

@@ -397,17 +397,18 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const In
         S::Label(loading, engine::Icons::Spinner, 120, engine::Color(1, 1, 1, 0.85f));
         views.Loading = loading;
         GameObject* tag = S::Node("Sponsored", bannerObject->transform());
-        S::Place(tag, {0.0f, 1.0f}, {300, 64}, {182, -44});
-        S::Panel(tag, engine::Color(0, 0, 0, 0.55f), 32);
+        S::Place(tag, {0.0f, 1.0f}, {120, 60}, {92, -42});
+        S::Panel(tag, engine::Color(0, 0, 0, 0.55f), 30);
         GameObject* tagText = S::Node("Text", tag->transform(), true);
-        S::Label(tagText, L("sponsored"), 34, engine::Color(1, 1, 1, 0.9f), engine::TextAnchor::MiddleCenter,
-                 false);
+        S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f));
         banner = f.Banner(bannerObject);
     }
     if (!banner) banner = BuildStandInBanner(bannerObject);
     bannerOut = banner;
     p.Banner = banner;
-    S::ButtonParts download = S::MakeButton("DownloadButton", bannerObject->transform(), L("downloadNow"), 64,
+    // Our own card asks the player to keep playing; another game's banner to get that game.
+    S::ButtonParts download = S::MakeButton("DownloadButton", bannerObject->transform(),
+                                            L(f.Banner ? "promoGet" : "downloadNow"), 64,
                                             S::kGold, S::kInk, {600, 160});
     S::Place(download.Root, {0.5f, 0.0f}, {600, 160}, {0, 150});
     p.DownloadBtn = download.Button;

@@ -313,10 +313,13 @@ void StreetJuggleFrame(Canvas& c, float t) {
     c.Box(0, H * 0.86f, W, H, 0, Hex(0x1A0E28));
     // The juggler's foot and the ball on a bounce.
     const float bounce = std::fabs(std::sin(t * kPi * 1.5f));
-    const float footY = H * 0.84f;
-    c.Line(W * 0.42f, footY - 60, W * 0.5f, footY - 10, 22, Hex(0x1D2B4F));
-    c.Box(W * 0.47f, footY - 22, W * 0.6f, footY, 10, Hex(0xF4F6F2));
-    c.Ball(W * 0.54f, footY - 40 - bounce * H * 0.42f, W * 0.085f, t * 5);
+    const float footY = H * 0.7f;
+    // A leg in from the left, a sock and a boot under the ball.
+    c.Line(W * 0.16f, H * 0.9f, W * 0.44f, footY - 18, 34, Hex(0x1D2B4F));
+    c.Line(W * 0.36f, footY + 6, W * 0.45f, footY - 16, 30, Hex(0xF4F6F2));
+    c.Box(W * 0.44f, footY - 30, W * 0.62f, footY - 4, 12, Hex(0xE8403A));
+    c.Line(W * 0.47f, footY - 12, W * 0.6f, footY - 12, 3, Hex(0xFFFFFF));
+    c.Ball(W * 0.54f, footY - 30 - W * 0.085f - bounce * H * 0.26f, W * 0.085f, t * 5);
     char count[16];
     std::snprintf(count, sizeof count, "%d", 100 + static_cast<int>(t * 3));
     Letters().Draw(c, count, static_cast<int>(W * 0.16f), W * 0.5f, H * 0.34f, Hex(0xFFFFFF), Hex(0x2B1640),
