@@ -407,9 +407,9 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const In
     bannerOut = banner;
     p.Banner = banner;
     // Our own card asks the player to keep playing; another game's banner to get that game.
-    S::ButtonParts download = S::MakeButton("DownloadButton", bannerObject->transform(),
-                                            L(f.Banner ? "promoGet" : "downloadNow"), 64,
-                                            S::kGold, S::kInk, {600, 160});
+    S::ButtonParts download =
+        S::MakeButton("DownloadButton", bannerObject->transform(), L(f.Banner ? "promoGet" : "downloadNow"),
+                      64, S::kGold, S::kInk, {600, 160});
     S::Place(download.Root, {0.5f, 0.0f}, {600, 160}, {0, 150});
     p.DownloadBtn = download.Button;
 
