@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,13 @@ TEST(PromoBannerContent, AVideoBannerPlaysItsClipWhileShownAndLoops) {
     EXPECT_GT(player->targetTexture()->pixels()[0], 60) << "a later frame of the clip";
     r.Step(5, 0.1f);  // past the end: it starts again
     EXPECT_TRUE(player->isPlaying());
+    // And it keeps playing, loop after loop.
+    std::set<int> reds;
+    for (int i = 0; i < 30; ++i) {
+        r.Step(1, 0.05f);
+        reds.insert(player->targetTexture()->pixels()[0] / 40);
+    }
+    EXPECT_GE(reds.size(), 3u);
     r.banner->StopInterstitial();
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->targetTexture()->pixels()[0], 0) << "stopped: black";

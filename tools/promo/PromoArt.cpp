@@ -431,7 +431,7 @@ int main(int argc, char** argv) {
     // Interstitial banners keep the popup's card shape (960 x 1400), at half size.
     picture("corner_kings.png", 480, 700, CornerKings);
     clip("keeper_clash.mp4", 480, 700, 20, 60, KeeperClashFrame);
-    clip("street_juggle.mp4", 480, 700, 20, 40, StreetJuggleFrame);
+    clip("street_juggle.mp4", 480, 700, 20, 60, StreetJuggleFrame);
     // The stand's screen is three times as wide as it is high.
     picture("stand_keeper_clash.png", 480, 160,
             [](Canvas& c) { StandBoard(c, "KEEPER CLASH", Hex(0x0B1A3A), Hex(0x1E4C8F), 0); });
