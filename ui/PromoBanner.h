@@ -3,6 +3,7 @@
 // cross-promotion banners (meta/crosspromo); the stand-in below is a card made from our own content,
 // used where no banner is built (interface tests).
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Button;
@@ -35,14 +36,13 @@ public:
         engine::Button* SkipButton = nullptr;
         engine::GameObject* Loading = nullptr;
     };
-    virtual void SetViews(const Views& views) { _views = views; }
+    virtual void SetViews(const Views& views) = 0;
 
     void Awake() override;
     void OnDestroy() override;
 
 protected:
     virtual bool CanShowAdsHere() const = 0;
-    Views _views;
 };
 
 // The banner made from our own content: a card for Pitch Dash itself, always ready, no network.
@@ -53,12 +53,15 @@ public:
     void StopInterstitial() override;
     void OnInterstitialClick() override {}
     bool IsPlaying() const override { return _isPlaying; }
+    // No countdown: the close icon shows and the button works at once.
+    void SetViews(const Views& views) override;
 
 protected:
     bool CanShowAdsHere() const override { return true; }
 
 private:
     bool _isPlaying = false;
+    engine::Ref<engine::Button> _skip;
 };
 
 }  // namespace UI

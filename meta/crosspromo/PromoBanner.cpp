@@ -64,7 +64,6 @@ void PromoBanner::Awake() {
 }
 
 void PromoBanner::SetViews(const Views& views) {
-    UI::PromoBanner::SetViews(views);
     _interstitialImage = views.Image;
     _skipCloseIcon = views.SkipCloseIcon;
     _skipTimerGO = views.SkipTimerGO;
