@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -174,6 +175,10 @@ void PromoBanner::UpdateSkip() {
     if (engine::GameObject* loading = _loadingObj.get()) {
         const bool show = _isPlaying && LoadingContent();
         if (loading->activeSelf() != show) loading->SetActive(show);
+        // The spinner turns on real time, a full turn a second.
+        if (show)
+            loading->transform()->SetLocalRotation(engine::Quaternion::Euler(
+                0, 0, -360.0f * std::fmod(engine::Time::realtimeSinceStartup(), 1.0f)));
     }
     if (!_isPlaying) return;
     // Real time since the banner opened: a time scale of 0 must not keep the skip locked.
