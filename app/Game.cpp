@@ -25,7 +25,6 @@
 #include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/gl/Screenshot.h"
-#include "engine/backends/sdl/Window.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,6 +32,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PreferencesStore.h"
+#include "engine/io/UrlOpener.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/EventSystem.h"
@@ -48,7 +48,6 @@
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
-#include "services/UrlOpener.h"
 #include "services/Web.h"
 #include "ui/GameUIManager.h"
 #include "ui/RewardPopupSlot.h"
@@ -224,6 +223,18 @@ private:
                 PlayerControl::PlayerProfile::SetLongValue("CurrentLevel", kReached);
                 ui->InitMainMenuSection(ui->MainMenuLevels());
             }
+            // The stats and the settings: opened from the menu's buttons once it shows, for a
+            // player with a name and a few levels behind them.
+            if ((screen == "stats" || screen == "settings") && !_overlayOpened && _frames >= 10) {
+                _overlayOpened = true;
+                if (screen == "stats") {
+                    PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Dash United"),
+                                                                 true);
+                    PlayerControl::PlayerProfile::SetLongValue("Points", 12840, true);
+                    PlayerControl::PlayerProfile::SetLongValue("SoftCurrency", 2350, true);
+                }
+                engine::ui::Press(screen == "stats" ? "StatsButton" : "SettingsButton");
+            }
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -267,6 +278,7 @@ private:
     bool _counting = false;
     bool _timeCut = false;
     bool _mapReady = false;
+    bool _overlayOpened = false;
     bool _nexted = false;
     float _rewardTime = 0.0f;
     double _clock = 0.0;
@@ -311,13 +323,12 @@ int RunGame(const AppOptions& o) {
         dataDir = scratch->path();
     }
     UsePersistentServices(dataDir);
+    // Links (the terms, the store page) open in the desktop's browser; a screenshot opens none.
+    if (!shot) engine::Url::SetOpener(std::make_shared<engine::SpawnUrlOpener>());
     // Downloads (avatars) go through libcurl, advanced once a frame on this thread.
     Integration::Web::Use(std::make_shared<engine::CurlWebRequests>());
-    // The banners' clips play through FFmpeg; a store page opens in the browser (a screenshot run
-    // only logs it).
+    // The banners' clips play through FFmpeg.
     engine::FfmpegVideoPlayer::Install();
-    if (!shot)
-        Integration::UrlOpener::Use([](const std::string& url) { return engine::OpenUrlInBrowser(url); });
     if (!StartDevelopmentTools(o)) return 1;
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
@@ -350,10 +361,11 @@ int RunGame(const AppOptions& o) {
         if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
     }
     // The HUD's picture needs a level with passes enough for a combo.
-    const int chosen =
-        o.level > 0
-            ? o.level - 1
-            : (screen.empty() || screen == "menu" || screen == "map" ? -1 : (screen == "hud" ? 4 : 0));
+    const int chosen = o.level > 0 ? o.level - 1
+                                   : (screen.empty() || screen == "menu" || screen == "map" ||
+                                              screen == "stats" || screen == "settings"
+                                          ? -1
+                                          : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;

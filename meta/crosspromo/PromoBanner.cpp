@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +23,6 @@
 #include "services/RemoteSettings.h"
 #include "services/Settings.h"
 #include "services/SettingsConst.h"
-#include "services/UrlOpener.h"
 #include "ui/PhysicalBackButton.h"
 
 #ifndef PD_APP_VERSION
@@ -363,8 +363,9 @@ void PromoBanner::OnInterstitialClick() {
         PlayerControl::PlayerProfile::GetStringValue(RuntimeSettings::PropConst::DeepLink).value_or("");
     if (_extraCustomParams.empty()) _extraCustomParams = ExtraParams(kAppId, PD_APP_VERSION);
     const std::string link = BuildStoreLink(_currentStoreLink, deepLink, _extraCustomParams);
+    // The desktop opens web pages only; a market:// link is for the phone's store.
     if (link.empty()) return;
-    Integration::UrlOpener::Open(link);
+    engine::Url::Open(link);
 }
 
 }  // namespace CrossPromo

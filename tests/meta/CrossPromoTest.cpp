@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/FakeWebRequests.h"
 #include "engine/io/IConnectivityProbe.h"
+#include "engine/io/UrlOpener.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -31,7 +32,6 @@
 #include "profile/PlayerProfile.h"
 #include "services/AgeVerification.h"
 #include "services/Prefs.h"
-#include "services/UrlOpener.h"
 #include "services/Web.h"
 #include "ui/PhysicalBackButton.h"
 
@@ -382,8 +382,11 @@ TEST(PromoBannerClick, TheDownloadButtonOpensTheStorePageWithTheEncodedDeepLink)
     engine::GameObject::Create("Profile")->AddComponent<PlayerControl::PlayerProfile>();
     PlayerControl::PlayerProfile::InitPhaseOne();
     PlayerControl::PlayerProfile::SetStringValue("deepLink", "pitchdash://open?from=a b#x", true);
+    auto opener = std::make_shared<engine::RecordingUrlOpener>();
+    engine::Url::SetOpener(opener);
     r.banner->OnInterstitialClick();
-    EXPECT_EQ(Integration::UrlOpener::LastOpened(),
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0],
               "https://play.example/a.png?from=a%20b&pid=com.brightoak.pitchdash&v=" PD_TEST_APP_VERSION);
 }
 

@@ -332,8 +332,4 @@ void Window::HandleEvent(const void* ev) {
     }
 }
 
-bool OpenUrlInBrowser(const std::string& url) {
-    return SDL_OpenURL(url.c_str()) == 0;
-}
-
 }  // namespace engine

@@ -76,7 +76,4 @@ private:
     int64_t _fingers[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
-// Opens an address in the platform's browser or store app; false when it could not.
-bool OpenUrlInBrowser(const std::string& url);
-
 }  // namespace engine
