@@ -136,15 +136,15 @@ TEST(CrossPromoLists, TheShippedListsNameFilesTheGameHas) {
 
 // Frames of a flat colour: red = 30 + 50 * frame.
 std::vector<std::uint8_t> Clip(int frames) {
-    engine::ClipSpec spec;
-    spec.Width = 96;
-    spec.Height = 140;
-    spec.Fps = 10;
-    spec.Frames = frames;
-    spec.Quality = 2;
+    engine::ClipSettings settings;
+    settings.Width = 96;
+    settings.Height = 140;
+    settings.Fps = 10;
+    settings.Frames = frames;
+    settings.Quality = 2;
     std::string error;
     auto bytes = engine::EncodeClipBytes(
-        spec,
+        settings,
         [](int i, std::vector<std::uint8_t>& px) {
             for (std::size_t p = 0; p < px.size(); p += 4) {
                 px[p] = static_cast<std::uint8_t>(30 + 50 * i);

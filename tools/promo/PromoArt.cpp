@@ -409,15 +409,15 @@ int main(int argc, char** argv) {
         }
     };
     auto clip = [&](const char* name, int w, int h, int fps, int frames, void (*paint)(Canvas&, float)) {
-        engine::ClipSpec spec;
-        spec.Width = w;
-        spec.Height = h;
-        spec.Fps = fps;
-        spec.Frames = frames;
-        spec.Quality = 5;
+        engine::ClipSettings settings;
+        settings.Width = w;
+        settings.Height = h;
+        settings.Fps = fps;
+        settings.Frames = frames;
+        settings.Quality = 5;
         std::string error;
         const bool done = engine::EncodeClip(
-            out / name, spec,
+            out / name, settings,
             [&](int i, std::vector<std::uint8_t>& rgba) {
                 Canvas c{w, h, &rgba};
                 paint(c, static_cast<float>(i) / static_cast<float>(fps));

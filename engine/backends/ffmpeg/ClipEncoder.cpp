@@ -60,14 +60,14 @@ int Drain(EncodeState& s, AVStream* stream, AVFrame* frame) {
 
 }  // namespace
 
-bool EncodeClip(const std::filesystem::path& path, const ClipSpec& spec, const PaintFrame& paint,
+bool EncodeClip(const std::filesystem::path& path, const ClipSettings& settings, const PaintFrame& paint,
                 std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = path.string() + ": " + why;
         return false;
     };
-    if (spec.Width < 2 || spec.Height < 2 || spec.Width % 2 || spec.Height % 2 || spec.Fps < 1 ||
-        spec.Frames < 1)
+    if (settings.Width < 2 || settings.Height < 2 || settings.Width % 2 || settings.Height % 2 ||
+        settings.Fps < 1 || settings.Frames < 1)
         return fail("a clip needs an even size, a frame rate and frames");
     EncodeState s;
     int rc = avformat_alloc_output_context2(&s.format, nullptr, "mp4", path.string().c_str());
@@ -77,16 +77,16 @@ bool EncodeClip(const std::filesystem::path& path, const ClipSpec& spec, const P
     AVStream* stream = avformat_new_stream(s.format, nullptr);
     s.codec = avcodec_alloc_context3(encoder);
     if (!stream || !s.codec) return fail("out of memory");
-    s.codec->width = spec.Width;
-    s.codec->height = spec.Height;
-    s.codec->time_base = AVRational{1, spec.Fps};
-    s.codec->framerate = AVRational{spec.Fps, 1};
+    s.codec->width = settings.Width;
+    s.codec->height = settings.Height;
+    s.codec->time_base = AVRational{1, settings.Fps};
+    s.codec->framerate = AVRational{settings.Fps, 1};
     s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    s.codec->gop_size = spec.Fps;
+    s.codec->gop_size = settings.Fps;
     s.codec->max_b_frames = 0;
     s.codec->thread_count = 1;
     s.codec->flags |= AV_CODEC_FLAG_QSCALE;
-    s.codec->global_quality = FF_QP2LAMBDA * spec.Quality;
+    s.codec->global_quality = FF_QP2LAMBDA * settings.Quality;
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     rc = avcodec_open2(s.codec, encoder, nullptr);
     if (rc < 0) return fail("the encoder cannot be opened (" + AvError(rc) + ")");
@@ -104,23 +104,23 @@ bool EncodeClip(const std::filesystem::path& path, const ClipSpec& spec, const P
     s.packet = av_packet_alloc();
     if (!s.frame || !s.packet) return fail("out of memory");
     s.frame->format = s.codec->pix_fmt;
-    s.frame->width = spec.Width;
-    s.frame->height = spec.Height;
+    s.frame->width = settings.Width;
+    s.frame->height = settings.Height;
     rc = av_frame_get_buffer(s.frame, 0);
     if (rc < 0) return fail(AvError(rc));
-    s.sws = sws_getContext(spec.Width, spec.Height, AV_PIX_FMT_RGBA, spec.Width, spec.Height,
+    s.sws = sws_getContext(settings.Width, settings.Height, AV_PIX_FMT_RGBA, settings.Width, settings.Height,
                            AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!s.sws) return fail("no colour conversion");
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.Width) *
-                                   static_cast<std::size_t>(spec.Height) * 4);
-    for (int i = 0; i < spec.Frames; ++i) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(settings.Width) *
+                                   static_cast<std::size_t>(settings.Height) * 4);
+    for (int i = 0; i < settings.Frames; ++i) {
         std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
         paint(i, rgba);
         rc = av_frame_make_writable(s.frame);
         if (rc < 0) return fail(AvError(rc));
         const std::uint8_t* src[4] = {rgba.data(), nullptr, nullptr, nullptr};
-        const int srcStride[4] = {spec.Width * 4, 0, 0, 0};
-        sws_scale(s.sws, src, srcStride, 0, spec.Height, s.frame->data, s.frame->linesize);
+        const int srcStride[4] = {settings.Width * 4, 0, 0, 0};
+        sws_scale(s.sws, src, srcStride, 0, settings.Height, s.frame->data, s.frame->linesize);
         s.frame->pts = i;
         rc = Drain(s, stream, s.frame);
         if (rc < 0) return fail("a frame cannot be encoded (" + AvError(rc) + ")");
@@ -132,7 +132,8 @@ bool EncodeClip(const std::filesystem::path& path, const ClipSpec& spec, const P
     return true;
 }
 
-std::vector<std::uint8_t> EncodeClipBytes(const ClipSpec& spec, const PaintFrame& paint, std::string* error) {
+std::vector<std::uint8_t> EncodeClipBytes(const ClipSettings& settings, const PaintFrame& paint,
+                                          std::string* error) {
     static std::atomic<unsigned> counter{0};
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::temp_directory_path(ec) /
@@ -143,7 +144,7 @@ std::vector<std::uint8_t> EncodeClipBytes(const ClipSpec& spec, const PaintFrame
         return {};
     }
     std::vector<std::uint8_t> bytes;
-    if (EncodeClip(path, spec, paint, error)) {
+    if (EncodeClip(path, settings, paint, error)) {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct ClipSpec {
+struct ClipSettings {
     int Width = 160;  // even
     int Height = 90;  // even
     int Fps = 15;
@@ -20,9 +20,10 @@ struct ClipSpec {
 // paint(frameIndex, rgba) fills Width * Height * 4 bytes, rows top to bottom.
 using PaintFrame = std::function<void(int frame, std::vector<std::uint8_t>& rgba)>;
 
-bool EncodeClip(const std::filesystem::path& path, const ClipSpec& spec, const PaintFrame& paint,
+bool EncodeClip(const std::filesystem::path& path, const ClipSettings& settings, const PaintFrame& paint,
                 std::string* error);
 // The same clip as bytes (through a scratch file in the temp folder); empty on failure.
-std::vector<std::uint8_t> EncodeClipBytes(const ClipSpec& spec, const PaintFrame& paint, std::string* error);
+std::vector<std::uint8_t> EncodeClipBytes(const ClipSettings& settings, const PaintFrame& paint,
+                                          std::string* error);
 
 }  // namespace engine

@@ -13,20 +13,20 @@
 
 namespace {
 
-using engine::ClipSpec;
+using engine::ClipSettings;
 using engine::FfmpegVideoPlayer;
 
 // Frame i is one flat colour whose red channel tells the frame: 20 + 40 * i.
 std::vector<std::uint8_t> CountingClip(int frames, int fps = 10, int w = 64, int h = 48) {
-    ClipSpec spec;
-    spec.Width = w;
-    spec.Height = h;
-    spec.Fps = fps;
-    spec.Frames = frames;
-    spec.Quality = 2;
+    ClipSettings settings;
+    settings.Width = w;
+    settings.Height = h;
+    settings.Fps = fps;
+    settings.Frames = frames;
+    settings.Quality = 2;
     std::string error;
     auto bytes = engine::EncodeClipBytes(
-        spec,
+        settings,
         [](int i, std::vector<std::uint8_t>& rgba) {
             for (std::size_t p = 0; p < rgba.size(); p += 4) {
                 rgba[p] = static_cast<std::uint8_t>(20 + 40 * i);
