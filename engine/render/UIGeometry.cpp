@@ -160,6 +160,18 @@ Vector4 UIClipOf(const Rect& clip) {
     return {clip.xMin(), clip.yMin(), clip.xMax(), clip.yMax()};
 }
 
+void AppendUITriangles(const UITriangles& t, UIMesh& mesh) {
+    if (t.indices.size() < 3 || t.vertices.empty()) return;
+    mesh.Use(t.texture, nullptr, nullptr);
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const auto count = static_cast<uint32_t>(t.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), t.vertices.begin(), t.vertices.end());
+    for (size_t i = 0; i + 2 < t.indices.size(); i += 3) {
+        const uint32_t a = t.indices[i], b = t.indices[i + 1], c = t.indices[i + 2];
+        if (a < count && b < count && c < count) mesh.AddTriangle(base + a, base + b, base + c);
+    }
+}
+
 void AppendUIQuad(const UIQuad& q, UIMesh& mesh) {
     if (q.color.a <= 0.0f) return;
     bool filled = q.type == UIImageType::Filled && q.fillMethod != UIFillMethod::None;

@@ -14,15 +14,6 @@ namespace engine {
 class Texture2D;
 class Material;
 
-struct UIVertex {
-    enum Mode : uint8_t { Textured = 0, Glyph = 1, Solid = 2 };
-    Vector2 position;
-    Vector2 uv;
-    uint32_t color = 0xffffffffu;  // RGBA8
-    Vector4 clip;                  // xMin, yMin, xMax, yMax in list space
-    float mode = Textured;
-};
-
 struct UIBatch {
     const Texture2D* texture = nullptr;   // sprites and raw images
     const Texture2D* fontPage = nullptr;  // glyph atlas page
@@ -52,5 +43,7 @@ public:
 Vector4 UIClipOf(const Rect& clip);
 // Appends one quad; nothing for fully transparent colours or an empty fill.
 void AppendUIQuad(const UIQuad& quad, UIMesh& mesh);
+// Appends ready-made triangles.
+void AppendUITriangles(const UITriangles& triangles, UIMesh& mesh);
 
 }  // namespace engine

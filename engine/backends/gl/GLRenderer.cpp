@@ -585,6 +585,9 @@ void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
             if (c.kind == UIDrawCommand::Kind::Quad) {
                 if (c.index >= 0 && static_cast<size_t>(c.index) < list.quads.size())
                     AppendUIQuad(list.quads[static_cast<size_t>(c.index)], uiMesh);
+            } else if (c.kind == UIDrawCommand::Kind::Triangles) {
+                if (c.index >= 0 && static_cast<size_t>(c.index) < list.triangles.size())
+                    AppendUITriangles(list.triangles[static_cast<size_t>(c.index)], uiMesh);
             } else if (c.index >= 0 && static_cast<size_t>(c.index) < list.texts.size()) {
                 TextMeshBuilder::Get().Append(list.texts[static_cast<size_t>(c.index)], uiMesh);
             }
