@@ -129,14 +129,19 @@ void UIMesh::Clear() {
     batches.clear();
 }
 
-void UIMesh::Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material) {
+void UIMesh::Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material,
+                 bool largePlain) {
+    const bool samples = texture || fontPage;
     if (!batches.empty()) {
         UIBatch& b = batches.back();
         bool texOk = !texture || !b.texture || texture == b.texture;
         bool pageOk = !fontPage || !b.fontPage || fontPage == b.fontPage;
-        if (texOk && pageOk && material == b.material) {
+        const bool bSamples = b.texture || b.fontPage;
+        const bool apart = (largePlain && bSamples) || (b.plain && samples);
+        if (texOk && pageOk && material == b.material && !apart) {
             if (texture) b.texture = texture;
             if (fontPage) b.fontPage = fontPage;
+            if (largePlain) b.plain = true;
             return;
         }
     }
@@ -144,6 +149,7 @@ void UIMesh::Use(const Texture2D* texture, const Texture2D* fontPage, const Mate
     nb.texture = texture;
     nb.fontPage = fontPage;
     nb.material = material;
+    nb.plain = largePlain && !samples;
     nb.firstIndex = static_cast<uint32_t>(indices.size());
     batches.push_back(nb);
 }
@@ -200,7 +206,8 @@ void AppendUIQuad(const UIQuad& q, UIMesh& mesh) {
         f.v0 = q.uvRect.y;
         f.v1 = q.uvRect.yMax();
     }
-    mesh.Use(tex, nullptr, q.material);
+    const float area = (q.corners[3] - q.corners[0]).magnitude() * (q.corners[1] - q.corners[0]).magnitude();
+    mesh.Use(tex, nullptr, q.material, !tex && area >= UIMesh::kLargePlainArea);
     Emitter e{mesh, f, PackColor(q.color), UIClipOf(q.clip),
               tex ? float(UIVertex::Textured) : float(UIVertex::Solid)};
 

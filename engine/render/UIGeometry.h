@@ -20,6 +20,8 @@ struct UIBatch {
     const Material* material = nullptr;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Holds a large plain-colour area and samples nothing: textured quads start a batch of their own.
+    bool plain = false;
 };
 
 class UIMesh {
@@ -31,7 +33,12 @@ public:
     void Clear();
     // Makes the current batch one that can draw with these (null: not needed); starts a new one
     // when the current cannot.
-    void Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material);
+    // `largePlain`: a large plain-colour quad (no texture), kept out of batches that sample, since a
+    // software rasteriser pays for a batch's texture reads on every one of its pixels.
+    void Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material,
+             bool largePlain = false);
+    // The area (square pixels of the list) from which a plain quad is large.
+    static constexpr float kLargePlainArea = 256.0f * 256.0f;
     uint32_t AddVertex(const UIVertex& v) {
         vertices.push_back(v);
         return static_cast<uint32_t>(vertices.size() - 1);

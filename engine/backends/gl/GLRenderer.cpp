@@ -65,6 +65,11 @@ struct Program {
 };
 
 enum MeshVariant { kLit = 0, kUnlit, kDetail, kUnlitAlpha, kLitAlpha, kVariantCount };
+constexpr const char* kMeshDefines[kVariantCount] = {"#define LIT 1\n", "", "#define DETAIL 1\n",
+                                                     "#define TRANSPARENT 1\n",
+                                                     "#define LIT 1\n#define TRANSPARENT 1\n"};
+enum MeshLean : unsigned { kMeshNoTex = 1, kMeshNoGray = 2 };
+enum UINeeds : unsigned { kUITex = 1, kUIFont = 2, kUIClip = 4, kUIEffect = 8, kUIVariantCount = 16 };
 
 const ShaderPropertyValue* FindProp(const DrawItem& it, int id) {
     const ShaderPropertyValue* v = it.slotBlock ? it.slotBlock->Find(id) : nullptr;
@@ -102,6 +107,15 @@ struct GLRenderer::Impl {
     std::string version, renderer;
     GLint maxTexture = 2048;
     Program mesh[kVariantCount], sky, shadow, dynamic, ui;
+    // The UI program in variants by what a batch needs (kUI* bits); `ui` is the one with all of it,
+    // made at start, and the others are made when first needed.
+    Program uiVariants[kUIVariantCount];
+    // The mesh programs without the main texture (kMeshNoTex) or the grayscale (kMeshNoGray), made
+    // when first needed; mesh[v] is the variant with both.
+    Program meshLean[kVariantCount][4];
+    const Program& MeshProgram(MeshVariant v, unsigned lean);
+    std::vector<uint8_t> uiBatchNeeds;  // per uiMesh batch: kUITex | kUIFont | kUIClip
+    const Program& UIProgram(unsigned needs);
     GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0,
            shadowVao = 0, shadowQuadVbo = 0, shadowInstVbo = 0, emptyVao = 0, whiteTex = 0, clearTex = 0;
     Stats stats;
@@ -166,6 +180,11 @@ GLRenderer::Impl::~Impl() {
     FlushPending();
     for (Program* p : {&mesh[0], &mesh[1], &mesh[2], &mesh[3], &mesh[4], &sky, &shadow, &dynamic, &ui})
         if (p->id) glDeleteProgram(p->id);
+    for (Program& p : uiVariants)
+        if (p.id && p.id != ui.id) glDeleteProgram(p.id);
+    for (int v = 0; v < kVariantCount; ++v)
+        for (Program& p : meshLean[v])
+            if (p.id && p.id != mesh[v].id) glDeleteProgram(p.id);
     GLuint buffers[] = {instanceVbo, dynamicVbo, dynamicIbo, uiVbo, uiIbo, shadowQuadVbo, shadowInstVbo};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     GLuint vaos[] = {dynamicVao, uiVao, shadowVao, emptyVao};
@@ -238,15 +257,16 @@ bool GLRenderer::Impl::Init(std::string* error) {
         const char* fs;
         const char* defines;
     } builds[] = {
-        {&mesh[kLit], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n"},
-        {&mesh[kUnlit], glsl::kMeshVertex, glsl::kMeshFragment, ""},
-        {&mesh[kDetail], glsl::kMeshVertex, glsl::kMeshFragment, "#define DETAIL 1\n"},
-        {&mesh[kUnlitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define TRANSPARENT 1\n"},
-        {&mesh[kLitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n#define TRANSPARENT 1\n"},
+        {&mesh[kLit], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kLit]},
+        {&mesh[kUnlit], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kUnlit]},
+        {&mesh[kDetail], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kDetail]},
+        {&mesh[kUnlitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kUnlitAlpha]},
+        {&mesh[kLitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kLitAlpha]},
         {&sky, glsl::kSkyVertex, glsl::kSkyFragment, ""},
         {&shadow, glsl::kShadowVertex, glsl::kShadowFragment, ""},
         {&dynamic, glsl::kDynamicVertex, glsl::kDynamicFragment, ""},
-        {&ui, glsl::kUIVertex, glsl::kUIFragment, ""},
+        {&ui, glsl::kUIVertex, glsl::kUIFragment,
+         "#define UI_TEX 1\n#define UI_FONT 1\n#define UI_CLIP 1\n#define UI_EFFECT 1\n"},
     };
     for (auto& b : builds) {
         b.p->id = Compile(b.vs, b.fs, b.defines, error);
@@ -572,6 +592,55 @@ void GLRenderer::Impl::PrepareInstances(const FrameDrawList& f) {
     glBindVertexArray(0);
 }
 
+const Program& GLRenderer::Impl::MeshProgram(MeshVariant v, unsigned lean) {
+    lean &= 3u;
+    if (lean == 0) return mesh[v];
+    Program& p = meshLean[v][lean];
+    if (p.id) return p;
+    std::string defines = kMeshDefines[v];
+    if (lean & kMeshNoTex) defines += "#define NO_TEX 1\n";
+    if (lean & kMeshNoGray) defines += "#define NO_GRAY 1\n";
+    std::string why;
+    p.id = Compile(glsl::kMeshVertex, glsl::kMeshFragment, defines.c_str(), &why);
+    if (!p.id) {
+        Log::Warning("A mesh shader variant cannot be built (" + why + "); the full one draws instead");
+        p = mesh[v];
+        return p;
+    }
+    p.Locate();
+    glUseProgram(p.id);
+    if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+    if (p.secondTex >= 0) glUniform1i(p.secondTex, 1);
+    boundProgram = p.id;
+    return p;
+}
+
+const Program& GLRenderer::Impl::UIProgram(unsigned needs) {
+    needs &= kUIVariantCount - 1;
+    if (needs == kUIVariantCount - 1) return ui;
+    Program& p = uiVariants[needs];
+    if (p.id) return p;
+    std::string defines;
+    if (needs & kUITex) defines += "#define UI_TEX 1\n";
+    if (needs & kUIFont) defines += "#define UI_FONT 1\n";
+    if (needs & kUIClip) defines += "#define UI_CLIP 1\n";
+    if (needs & kUIEffect) defines += "#define UI_EFFECT 1\n";
+    std::string why;
+    p.id = Compile(glsl::kUIVertex, glsl::kUIFragment, defines.c_str(), &why);
+    if (!p.id) {
+        // The full program draws everything too, only slower.
+        Log::Warning("A UI shader variant cannot be built (" + why + "); the full one draws instead");
+        p = ui;
+        return p;
+    }
+    p.Locate();
+    glUseProgram(p.id);
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
+    if (p.font >= 0) glUniform1i(p.font, 1);
+    boundProgram = p.id;
+    return p;
+}
+
 void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
     uiMesh.Clear();
     auto build = [&](const UISubmission& s) {
@@ -601,6 +670,21 @@ void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
         worldUIRanges.push_back(build(s));
     for (const UISubmission& s : f.screenUI)
         screenUIRanges.push_back(build(s));
+    // What each batch's pixels need of the shader: which textures, and whether any is clipped.
+    uiBatchNeeds.assign(uiMesh.batches.size(), 0);
+    for (size_t b = 0; b < uiMesh.batches.size(); ++b) {
+        const UIBatch& batch = uiMesh.batches[b];
+        unsigned needs = 0;
+        for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+            const UIVertex& v = uiMesh.vertices[uiMesh.indices[i]];
+            if (v.mode < 0.5f)
+                needs |= kUITex;
+            else if (v.mode < 1.5f)
+                needs |= kUIFont;
+            if (v.clip.x > -1e8f || v.clip.y > -1e8f || v.clip.z < 1e8f || v.clip.w < 1e8f) needs |= kUIClip;
+        }
+        uiBatchNeeds[b] = static_cast<uint8_t>(needs);
+    }
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UIVertex)),
@@ -645,10 +729,6 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
             variant = kUnlitAlpha;
             break;
     }
-    const Program& pr = mesh[variant];
-    UseProgram(pr);
-    glUniformMatrix4fv(pr.viewProj, 1, GL_FALSE, p.viewProjection.data());
-    SetLighting(pr, f.lighting, p);
     auto vec = [&](int id, Vector4 fallback) {
         const ShaderPropertyValue* v = FindProp(it, id);
         return v ? v->value : fallback;
@@ -657,6 +737,14 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
         const ShaderPropertyValue* v = FindProp(it, id);
         return v ? v->texture.get() : nullptr;
     };
+    // Without a main texture (white) or grayscale the lean program gives the same colours.
+    unsigned lean = 0;
+    if (!tex(ShaderIds::MainTex)) lean |= kMeshNoTex;
+    if (Mathf::Clamp01(vec(ShaderIds::GrayscaleAmount, {}).x) <= 0.0f) lean |= kMeshNoGray;
+    const Program& pr = MeshProgram(variant, lean);
+    UseProgram(pr);
+    glUniformMatrix4fv(pr.viewProj, 1, GL_FALSE, p.viewProjection.data());
+    SetLighting(pr, f.lighting, p);
     Vector4 st = vec(ShaderIds::MainTexST, {1, 1, 0, 0});
     glUniform4f(pr.mainST, st.x, st.y, st.z, st.w);
     Vector4 st2 = vec(ShaderIds::SecondaryTexST, {1, 1, 0, 0});
@@ -766,8 +854,6 @@ void GLRenderer::Impl::DrawGeometry(const FrameDrawList& f, const GeometryRange&
 
 void GLRenderer::Impl::DrawUI(const UIRange& r, const Matrix4x4& matrix, bool depthTest) {
     if (r.firstBatch == r.endBatch) return;
-    UseProgram(ui);
-    glUniformMatrix4fv(ui.matrix, 1, GL_FALSE, matrix.data());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -788,8 +874,13 @@ void GLRenderer::Impl::DrawUI(const UIRange& r, const Matrix4x4& matrix, bool de
             tint = batch.material->GetColor(Shader::TintPropertyId(batch.material->shader()));
             gray = batch.material->GetFloat(ShaderIds::GrayscaleAmount);
         }
-        glUniform4f(ui.tint, tint.r, tint.g, tint.b, tint.a);
-        glUniform1f(ui.grayscale, Mathf::Clamp01(gray));
+        unsigned needs = uiBatchNeeds[b];
+        if (tint != Color::white() || gray > 0.0f) needs |= kUIEffect;
+        const Program& pr = UIProgram(needs);
+        UseProgram(pr);
+        glUniformMatrix4fv(pr.matrix, 1, GL_FALSE, matrix.data());
+        glUniform4f(pr.tint, tint.r, tint.g, tint.b, tint.a);
+        glUniform1f(pr.grayscale, Mathf::Clamp01(gray));
         Draw(static_cast<GLsizei>(batch.indexCount),
              reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * 4), 1, false,
              static_cast<int>(batch.indexCount / 3));
