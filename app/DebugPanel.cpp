@@ -92,7 +92,7 @@ void DebugPanel::Build() {
     // A fixed width the buttons fill; the height always fits what is unfolded.
     ImGui::SetNextWindowSize(ImVec2(std::min(io.DisplaySize.x - 2.0f * margin, margin * 20.0f), 0.0f),
                              ImGuiCond_Always);
-    ImGui::SetNextWindowBgAlpha(0.97f);
+    ImGui::SetNextWindowBgAlpha(1.0f);
     bool open = true;
     if (!ImGui::Begin(kTitle, &open, ImGuiWindowFlags_NoSavedSettings)) {
         ImGui::End();

@@ -37,6 +37,7 @@ constexpr size_t kUploadScratchBytes = 256 * 1024;
 
 struct Program {
     GLuint id = 0;
+    bool failed = false;  // a lazily built program that could not be: its draws are skipped
     GLint viewProj = -1, mainST = -1, secondST = -1, mainTex = -1, secondTex = -1, toLight = -1,
           lightColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1, specular = -1, grayscale = -1,
           invViewProj = -1, top = -1, horizon = -1, tint = -1, matrix = -1, tex = -1, font = -1;
@@ -113,7 +114,11 @@ struct GLRenderer::Impl {
     // The mesh programs without the main texture (kMeshNoTex) or the grayscale (kMeshNoGray), made
     // when first needed; mesh[v] is the variant with both.
     Program meshLean[kVariantCount][4];
-    const Program& MeshProgram(MeshVariant v, unsigned lean);
+    const Program* MeshProgram(MeshVariant v, unsigned lean);
+    std::string lastShaderError;
+    // Builds `p` the first time it is needed (each program costs the start-up a compile and a
+    // link); false when it cannot be built (logged once).
+    bool Ensure(Program& p, const char* vs, const char* fs, const std::string& defines, const char* what);
     std::vector<uint8_t> uiBatchNeeds;  // per uiMesh batch: kUITex | kUIFont | kUIClip
     const Program& UIProgram(unsigned needs);
     GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0,
@@ -181,10 +186,10 @@ GLRenderer::Impl::~Impl() {
     for (Program* p : {&mesh[0], &mesh[1], &mesh[2], &mesh[3], &mesh[4], &sky, &shadow, &dynamic, &ui})
         if (p->id) glDeleteProgram(p->id);
     for (Program& p : uiVariants)
-        if (p.id && p.id != ui.id) glDeleteProgram(p.id);
+        if (p.id) glDeleteProgram(p.id);
     for (int v = 0; v < kVariantCount; ++v)
         for (Program& p : meshLean[v])
-            if (p.id && p.id != mesh[v].id) glDeleteProgram(p.id);
+            if (p.id) glDeleteProgram(p.id);
     GLuint buffers[] = {instanceVbo, dynamicVbo, dynamicIbo, uiVbo, uiIbo, shadowQuadVbo, shadowInstVbo};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     GLuint vaos[] = {dynamicVao, uiVao, shadowVao, emptyVao};
@@ -251,35 +256,16 @@ bool GLRenderer::Impl::Init(std::string* error) {
     renderer = str(GL_RENDERER);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
 
-    struct Build {
-        Program* p;
-        const char* vs;
-        const char* fs;
-        const char* defines;
-    } builds[] = {
-        {&mesh[kLit], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kLit]},
-        {&mesh[kUnlit], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kUnlit]},
-        {&mesh[kDetail], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kDetail]},
-        {&mesh[kUnlitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kUnlitAlpha]},
-        {&mesh[kLitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, kMeshDefines[kLitAlpha]},
-        {&sky, glsl::kSkyVertex, glsl::kSkyFragment, ""},
-        {&shadow, glsl::kShadowVertex, glsl::kShadowFragment, ""},
-        {&dynamic, glsl::kDynamicVertex, glsl::kDynamicFragment, ""},
-        {&ui, glsl::kUIVertex, glsl::kUIFragment,
-         "#define UI_TEX 1\n#define UI_FONT 1\n#define UI_CLIP 1\n#define UI_EFFECT 1\n"},
-    };
-    for (auto& b : builds) {
-        b.p->id = Compile(b.vs, b.fs, b.defines, error);
-        if (!b.p->id) return false;
-        b.p->Locate();
-        glUseProgram(b.p->id);
-        // Samplers: unit 0 the main texture, unit 1 the second (markings, glyph pages).
-        if (b.p->mainTex >= 0) glUniform1i(b.p->mainTex, 0);
-        if (b.p->tex >= 0) glUniform1i(b.p->tex, 0);
-        if (b.p->secondTex >= 0) glUniform1i(b.p->secondTex, 1);
-        if (b.p->font >= 0) glUniform1i(b.p->font, 1);
+    // The interface's program is made now (the first frame is the preloader's picture) and proves
+    // the context can build shaders; the others are made when first drawn with.
+    if (!Ensure(ui, glsl::kUIVertex, glsl::kUIFragment,
+                "#define UI_TEX 1\n#define UI_FONT 1\n#define UI_CLIP 1\n#define UI_EFFECT 1\n",
+                "interface")) {
+        if (error) *error = "the interface shader cannot be built: " + lastShaderError;
+        return false;
     }
     glUseProgram(0);
+    boundProgram = 0;
 
     glGenBuffers(1, &instanceVbo);
     glGenBuffers(1, &dynamicVbo);
@@ -592,53 +578,53 @@ void GLRenderer::Impl::PrepareInstances(const FrameDrawList& f) {
     glBindVertexArray(0);
 }
 
-const Program& GLRenderer::Impl::MeshProgram(MeshVariant v, unsigned lean) {
-    lean &= 3u;
-    if (lean == 0) return mesh[v];
-    Program& p = meshLean[v][lean];
-    if (p.id) return p;
-    std::string defines = kMeshDefines[v];
-    if (lean & kMeshNoTex) defines += "#define NO_TEX 1\n";
-    if (lean & kMeshNoGray) defines += "#define NO_GRAY 1\n";
+bool GLRenderer::Impl::Ensure(Program& p, const char* vs, const char* fs, const std::string& defines,
+                              const char* what) {
+    if (p.id) return true;
+    if (p.failed) return false;
     std::string why;
-    p.id = Compile(glsl::kMeshVertex, glsl::kMeshFragment, defines.c_str(), &why);
+    p.id = Compile(vs, fs, defines.c_str(), &why);
     if (!p.id) {
-        Log::Warning("A mesh shader variant cannot be built (" + why + "); the full one draws instead");
-        p = mesh[v];
-        return p;
+        p.failed = true;
+        lastShaderError = why;
+        Log::Error(std::string("The ") + what + " shader cannot be built: " + why);
+        return false;
     }
     p.Locate();
     glUseProgram(p.id);
+    // Samplers: unit 0 the main texture, unit 1 the second (markings, glyph pages).
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
     if (p.secondTex >= 0) glUniform1i(p.secondTex, 1);
+    if (p.font >= 0) glUniform1i(p.font, 1);
     boundProgram = p.id;
-    return p;
+    return true;
+}
+
+const Program* GLRenderer::Impl::MeshProgram(MeshVariant v, unsigned lean) {
+    lean &= 3u;
+    std::string defines = kMeshDefines[v];
+    if (lean) {
+        Program& p = meshLean[v][lean];
+        if (lean & kMeshNoTex) defines += "#define NO_TEX 1\n";
+        if (lean & kMeshNoGray) defines += "#define NO_GRAY 1\n";
+        if (Ensure(p, glsl::kMeshVertex, glsl::kMeshFragment, defines, "mesh")) return &p;
+        defines = kMeshDefines[v];  // the full one draws the same, only slower
+    }
+    return Ensure(mesh[v], glsl::kMeshVertex, glsl::kMeshFragment, defines, "mesh") ? &mesh[v] : nullptr;
 }
 
 const Program& GLRenderer::Impl::UIProgram(unsigned needs) {
     needs &= kUIVariantCount - 1;
     if (needs == kUIVariantCount - 1) return ui;
     Program& p = uiVariants[needs];
-    if (p.id) return p;
     std::string defines;
     if (needs & kUITex) defines += "#define UI_TEX 1\n";
     if (needs & kUIFont) defines += "#define UI_FONT 1\n";
     if (needs & kUIClip) defines += "#define UI_CLIP 1\n";
     if (needs & kUIEffect) defines += "#define UI_EFFECT 1\n";
-    std::string why;
-    p.id = Compile(glsl::kUIVertex, glsl::kUIFragment, defines.c_str(), &why);
-    if (!p.id) {
-        // The full program draws everything too, only slower.
-        Log::Warning("A UI shader variant cannot be built (" + why + "); the full one draws instead");
-        p = ui;
-        return p;
-    }
-    p.Locate();
-    glUseProgram(p.id);
-    if (p.tex >= 0) glUniform1i(p.tex, 0);
-    if (p.font >= 0) glUniform1i(p.font, 1);
-    boundProgram = p.id;
-    return p;
+    // The full program draws everything too, only slower.
+    return Ensure(p, glsl::kUIVertex, glsl::kUIFragment, defines, "interface") ? p : ui;
 }
 
 void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
@@ -741,7 +727,9 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
     unsigned lean = 0;
     if (!tex(ShaderIds::MainTex)) lean |= kMeshNoTex;
     if (Mathf::Clamp01(vec(ShaderIds::GrayscaleAmount, {}).x) <= 0.0f) lean |= kMeshNoGray;
-    const Program& pr = MeshProgram(variant, lean);
+    const Program* program = MeshProgram(variant, lean);
+    if (!program) return;
+    const Program& pr = *program;
     UseProgram(pr);
     glUniformMatrix4fv(pr.viewProj, 1, GL_FALSE, p.viewProjection.data());
     SetLighting(pr, f.lighting, p);
@@ -788,6 +776,7 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
 }
 
 void GLRenderer::Impl::DrawSky(const CameraPass& p, const FrameLighting& L) {
+    if (!Ensure(sky, glsl::kSkyVertex, glsl::kSkyFragment, "", "sky")) return;
     UseProgram(sky);
     Matrix4x4 view = p.view;
     view.m[3][0] = view.m[3][1] = view.m[3][2] = 0.0f;  // directions only
@@ -808,6 +797,7 @@ void GLRenderer::Impl::DrawSky(const CameraPass& p, const FrameLighting& L) {
 }
 
 void GLRenderer::Impl::DrawShadows(const FrameDrawList& f, const CameraPass& p) {
+    if (!Ensure(shadow, glsl::kShadowVertex, glsl::kShadowFragment, "", "shadow")) return;
     UseProgram(shadow);
     glUniformMatrix4fv(shadow.viewProj, 1, GL_FALSE, p.viewProjection.data());
     glEnable(GL_BLEND);
@@ -831,6 +821,7 @@ void GLRenderer::Impl::DrawShadows(const FrameDrawList& f, const CameraPass& p) 
 
 void GLRenderer::Impl::DrawGeometry(const FrameDrawList& f, const GeometryRange& g, const CameraPass& p) {
     const Material& m = *g.material;
+    if (!Ensure(dynamic, glsl::kDynamicVertex, glsl::kDynamicFragment, "", "particle")) return;
     UseProgram(dynamic);
     glUniformMatrix4fv(dynamic.viewProj, 1, GL_FALSE, p.viewProjection.data());
     Color tint = m.GetColor(Shader::TintPropertyId(m.shader()));
