@@ -107,7 +107,8 @@ void DebugPanel::Build() {
     } else {
         ImGui::TextDisabled("The profile is not ready yet");
     }
-    const bool inLevel = GM::GameManager::Instance() != nullptr;
+    const GM::GameManager* match = GM::GameManager::Instance();
+    const bool inLevel = match && match->GameRunning();
     DebugOptions& options = DebugOptions::Current();
     std::string category;
     bool shown = false;
