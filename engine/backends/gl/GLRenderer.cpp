@@ -895,8 +895,13 @@ void GLRenderer::Impl::DrawPass(const FrameDrawList& f, const CameraPass& p) {
     const FrameLighting& L = f.lighting;
     switch (p.clearFlags) {
         case Camera::ClearFlags::Skybox:
-            glClearColor(L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The sky is drawn over every pixel the opaque things leave, so only depth is cleared.
+            if (Ensure(sky, glsl::kSkyVertex, glsl::kSkyFragment, "", "sky")) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            } else {
+                glClearColor(L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
             break;
         case Camera::ClearFlags::SolidColor:
             glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);
