@@ -603,6 +603,9 @@ bool GLRenderer::Impl::Ensure(Program& p, const char* vs, const char* fs, const 
 
 const Program* GLRenderer::Impl::MeshProgram(MeshVariant v, unsigned lean) {
     lean &= 3u;
+    // Built already: no strings made (this runs for every draw).
+    if (lean && meshLean[v][lean].id) return &meshLean[v][lean];
+    if (!lean && mesh[v].id) return &mesh[v];
     std::string defines = kMeshDefines[v];
     if (lean) {
         Program& p = meshLean[v][lean];
@@ -618,6 +621,8 @@ const Program& GLRenderer::Impl::UIProgram(unsigned needs) {
     needs &= kUIVariantCount - 1;
     if (needs == kUIVariantCount - 1) return ui;
     Program& p = uiVariants[needs];
+    if (p.id) return p;
+    if (p.failed) return ui;
     std::string defines;
     if (needs & kUITex) defines += "#define UI_TEX 1\n";
     if (needs & kUIFont) defines += "#define UI_FONT 1\n";
