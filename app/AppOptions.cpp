@@ -65,6 +65,9 @@ std::string Usage() {
 #ifdef PD_DEVELOPMENT_BUILD
            "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
 #endif
+#ifdef PD_DEBUG_PANEL
+           "  --debug-panel          open the testers' debug panel (F1) from the start\n"
+#endif
         ;
 }
 
@@ -151,6 +154,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--analytics-log") {
             if (!value(v) || v.empty()) return fail("--analytics-log needs a file");
             o.analyticsLog = v;
+#endif
+#ifdef PD_DEBUG_PANEL
+        } else if (a == "--debug-panel") {
+            o.debugPanel = true;
 #endif
         } else {
             return fail("unknown option '" + a + "'");

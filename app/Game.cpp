@@ -1,5 +1,9 @@
 #include "app/Game.h"
 
+#ifdef PD_DEBUG_PANEL
+#include "app/DebugPanel.h"
+#endif
+
 #include "app/DevTools.h"
 #include "app/Replay.h"
 #include "app/RunChecks.h"
@@ -536,13 +540,20 @@ int RunGame(const AppOptions& o) {
         return Preloading::Preloader::IsActive() && engine::Time::realtimeSinceStartup() < 1.0f;
     };
     loop.onPointer = [](const engine::PointerEvent& e) {
+#ifdef PD_DEBUG_PANEL
+        // A press on the open debug panel is the panel's, not a tap of the game.
+        if (DebugPanel* panel = DebugPanel::Current(); panel && panel->Takes(e)) return;
+#endif
         engine::EventSystem::current().Enqueue(
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
     // Keys and typed text go to the UI too, for the focused input field; the two key lists match.
-    static_assert(static_cast<int>(engine::KeyEvent::Key::End) ==
-                  static_cast<int>(engine::UIKeyInput::Key::End));
+    static_assert(static_cast<int>(engine::KeyEvent::Key::F1) ==
+                  static_cast<int>(engine::UIKeyInput::Key::F1));
     loop.onKey = [](const engine::KeyEvent& e) {
+#ifdef PD_DEBUG_PANEL
+        if (DebugPanel* panel = DebugPanel::Current(); panel && panel->wantsKeyboard()) return;
+#endif
         engine::EventSystem::current().EnqueueKey(
             {static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
     };
@@ -551,6 +562,9 @@ int RunGame(const AppOptions& o) {
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
         windowMs = MillisecondsSinceLaunch();
         renderer = &r;
+#ifdef PD_DEBUG_PANEL
+        DebugPanel::Install(o.debugPanel);
+#endif
         engine::SetTextInputPlatform(std::make_shared<app::SdlTextInput>());
         engine::Runtime::Current().AddHook(
             engine::FramePhase::Events, engine::GameLoopOptions::kInputHookOrder + 1, [] {
