@@ -1,0 +1,52 @@
+// Runs in the page before the game's main: where the game finds its data and keeps its files, and the
+// copies of the saved files to IndexedDB, so that progress outlives a reload and a closed tab.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  ENV.SDL_VIDEODRIVER = 'emscripten';
+  ENV.PD_RESOURCE_DIR = '/assets';
+  ENV.XDG_DATA_HOME = '/save/data';
+  ENV.XDG_CONFIG_HOME = '/save/config';
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  // main waits until the saved files are back from IndexedDB.
+  addRunDependency('pd-saved-files');
+  FS.syncfs(true, function (err) {
+    if (err) {
+      var why = String(err && (err.message || err.name || err.errno) || err);
+      console.error('pitchdash: the saved files cannot be read from the browser\'s storage: ' + why);
+      if (Module.pdOnStorageError) Module.pdOnStorageError(why);
+    }
+    removeRunDependency('pd-saved-files');
+  });
+});
+
+// A copy to IndexedDB after every save; saves made while one is running go in the next one.
+(function () {
+  var running = false;
+  var again = false;
+  function done(err) {
+    running = false;
+    var why = err ? String(err.message || err.name || err.errno || err) : '';
+    Module.ccall('pd_storage_flushed', null, ['number', 'string'], [err ? 0 : 1, why]);
+    if (err && Module.pdOnStorageError) Module.pdOnStorageError(why);
+    if (again) {
+      again = false;
+      Module.pdFlush();
+    }
+  }
+  Module.pdFlush = function () {
+    if (running) {
+      again = true;
+      return;
+    }
+    running = true;
+    // After the current frame: a save of the profile and of the preferences go together.
+    setTimeout(function () {
+      try {
+        FS.syncfs(false, done);
+      } catch (e) {
+        done(e);
+      }
+    }, 0);
+  };
+})();
