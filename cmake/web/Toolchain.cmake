@@ -23,7 +23,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
 # -O2 and the optimiser's passes need node's modules; the cache must be writable for variants the
 # package did not prebuild.
+set(PD_WEB_EMCC_ENV /usr/bin/env NODE_PATH=/usr/share/nodejs "EM_CACHE=${PD_WEB_PREFIX}/emcache" EM_FROZEN_CACHE=)
 set(ENV{NODE_PATH} /usr/share/nodejs)
 set(ENV{EM_CACHE} "${PD_WEB_PREFIX}/emcache")
 set(ENV{EM_FROZEN_CACHE} "")
+# The build's links run emcc too (its optimiser runs on node): the same settings there.
+set(CMAKE_C_LINKER_LAUNCHER ${PD_WEB_EMCC_ENV})
+set(CMAKE_CXX_LINKER_LAUNCHER ${PD_WEB_EMCC_ENV})
 set(CMAKE_CROSSCOMPILING_EMULATOR "/usr/bin/node;--no-experimental-fetch" CACHE FILEPATH "" FORCE)

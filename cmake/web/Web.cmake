@@ -8,3 +8,8 @@ add_link_options(-mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1)
 # Test and tool executables run under node on the real file system (they read the sources' assets
 # and write into the build tree).
 set(PD_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# clang 14 warns that the shim's std::experimental names will go in LLVM 15 (this toolchain stays on
+# 14). The native builds (g++) hold the game's code to its warnings; clang's own extra ones (unused
+# private fields and constants, struct/class tags) would stop the page over what g++ accepts.
+list(APPEND PD_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-unused-private-field
+     -Wno-unused-const-variable -Wno-mismatched-tags)
