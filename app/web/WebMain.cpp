@@ -34,6 +34,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
@@ -65,11 +66,16 @@ void Tell(const std::string& type, const std::string& fields = {}) {
     std::fflush(stdout);
 }
 
+// A tab can be closed at any moment and the desktop's saves (on pause, focus loss and quit) may
+// never get a frame there: the page also saves once a level has ended, when the match has settled.
+void SaveSoon();
+
 // Tells the page what the match does: a level begun, passes and shots, goals, stars, the end.
 class PageEvents : public engine::Component {
 public:
     void Start() override {
         _won = GM::GameManager::LevelCompleted().Subscribe([](const GM::LevelCompleteData& d) {
+            SaveSoon();
             Tell("level-won", "\"level\":" + std::to_string(d.LevelNumber + 1) +
                                   ",\"stars\":" + std::to_string(d.StarsAmount) +
                                   ",\"reward\":" + std::to_string(d.LevelReward));
@@ -95,8 +101,14 @@ private:
         gm->ShootStarted.Add(this, [](bool) { Tell("shot"); });
         gm->GoalScored.Add(this, [] { Tell("goal"); });
         gm->StarCollected.Add(this, [](std::int64_t n) { Tell("star", "\"count\":" + std::to_string(n)); });
-        gm->HealthEnded.Add(this, [](std::int64_t) { Tell("level-lost", "\"reason\":\"health\""); });
-        gm->LevelTimeEnded.Add(this, [](std::int64_t) { Tell("level-lost", "\"reason\":\"time\""); });
+        gm->HealthEnded.Add(this, [](std::int64_t) {
+            SaveSoon();
+            Tell("level-lost", "\"reason\":\"health\"");
+        });
+        gm->LevelTimeEnded.Add(this, [](std::int64_t) {
+            SaveSoon();
+            Tell("level-lost", "\"reason\":\"time\"");
+        });
     }
 
     SignalsFramework::Subscription _won, _started;
@@ -108,6 +120,7 @@ private:
 struct WebGame {
     engine::Runtime runtime{app::kDefaultSeed};
     std::shared_ptr<const Configs::GameConfig> config;
+    int saveInFrames = -1;
     bool menuTold = false;
     bool playTold = false;
     std::int64_t lastLevelFrame = -1;
@@ -115,19 +128,34 @@ struct WebGame {
 
 WebGame* g_game = nullptr;
 
+void SaveSoon() {
+    if (g_game) g_game->saveInFrames = 2;
+}
+
 }  // namespace
 
-// For the page: the centre of a named UI element in CSS pixels of the canvas, as "x,y"; empty when
-// it is not on screen.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* pd_element_center(const char* name) {
+// For the page: where a press reaches the named UI element (its centre, or where it shows when
+// partly covered), in pixels of the canvas from its top-left, as "x,y"; empty when it is not on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pd_element_point(const char* name) {
     static std::string out;
     out.clear();
-    engine::Vector2 p;
-    if (engine::GameObject* go = engine::ui::FindUIObject(name); go && engine::ui::ScreenPositionOf(go, p)) {
-        // Screen points are drawable pixels from the bottom-left; the page thinks in CSS pixels.
-        const double ratio = emscripten_get_device_pixel_ratio();
-        const double h = engine::Application::screenHeight();
-        out = std::to_string(p.x / ratio) + "," + std::to_string((h - p.y) / ratio);
+    engine::GameObject* go = engine::ui::FindUIObject(name);
+    if (!go) return out.c_str();
+    static constexpr float kSpots[] = {0.5f, 1.0f / 6, 5.0f / 6, 2.0f / 6, 4.0f / 6};
+    for (float sy : kSpots) {
+        for (float sx : kSpots) {
+            engine::Vector2 p;
+            if (!engine::ui::ScreenPositionAt(go, {sx, sy}, p)) continue;
+            engine::RaycastResult hit;
+            engine::EventSystem::current().Raycast(p, hit);
+            engine::GameObject* hitGo = hit.gameObject.get();
+            if (hitGo && hitGo->transform()->IsChildOf(go->transform())) {
+                // Screen points are drawable pixels from the bottom-left.
+                const double h = engine::Application::screenHeight();
+                out = std::to_string(p.x) + "," + std::to_string(h - p.y);
+                return out.c_str();
+            }
+        }
     }
     return out.c_str();
 }
@@ -141,7 +169,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pd_status() {
     const long long stars1 =
         ready ? PlayerControl::PlayerProfile::GetLongValue(PlayerControl::PlayerProfileUtility::CachedStarsPerLevel(0))
               : -1;
-    out = "{\"frames\":" + std::to_string(f.frames) + ",\"frameMs\":" + std::to_string(f.lastMs) +
+    out = "{\"screen\":\"" + std::to_string(engine::Application::screenWidth()) + "x" +
+          std::to_string(engine::Application::screenHeight()) + "\",\"frames\":" + std::to_string(f.frames) + ",\"frameMs\":" + std::to_string(f.lastMs) +
           ",\"meanFrameMs\":" + std::to_string(f.meanMs) + ",\"maxFrameMs\":" + std::to_string(f.maxMs) +
           ",\"currentLevel\":" + std::to_string(level) + ",\"level1Stars\":" + std::to_string(stars1) +
           ",\"saveProblem\":" + Quote(PlayerControl::PlayerProfile::SaveProblem()) +
@@ -149,6 +178,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pd_status() {
           ",\"storageFlushes\":" + std::to_string(engine::BrowserStorage::Flushes()) +
           ",\"storageFailures\":" + std::to_string(engine::BrowserStorage::Failures()) + "}";
     return out.c_str();
+}
+
+// The page went out of sight (another tab, the phone's home screen, a reload or a closed tab): as an
+// app sent to the background, the game pauses, and saves, at once, since no frame may follow.
+extern "C" EMSCRIPTEN_KEEPALIVE void pd_page_hidden(int hidden) {
+    if (g_game) engine::Application::SetPaused(hidden != 0);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void pd_reset_frame_stats() {
@@ -228,6 +263,7 @@ int main() {
     loop.onFrame = [](int frame) {
         WebGame& g = *g_game;
         if (frame == 1) Tell("first-frame");
+        if (g.saveInFrames >= 0 && g.saveInFrames-- == 0) PlayerControl::PlayerProfile::SaveLocalData();
         // The sound device opens once the first picture is up; the browser lets it play from the
         // first tap (SDL resumes its audio context on the first gesture).
         if (frame == 2) engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());

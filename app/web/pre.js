@@ -40,13 +40,20 @@ Module.preRun.push(function () {
       return;
     }
     running = true;
-    // After the current frame: a save of the profile and of the preferences go together.
-    setTimeout(function () {
-      try {
-        FS.syncfs(false, done);
-      } catch (e) {
-        done(e);
-      }
-    }, 0);
+    // At once: the save may be the last thing a closing tab does.
+    try {
+      FS.syncfs(false, done);
+    } catch (e) {
+      done(e);
+    }
   };
+})();
+
+// Out of sight, the game pauses and saves (a phone's app sent to the background does the same).
+(function () {
+  function hidden(h) {
+    if (typeof Module._pd_page_hidden === 'function' && runtimeInitialized) Module._pd_page_hidden(h ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', function () { hidden(document.visibilityState === 'hidden'); });
+  window.addEventListener('pagehide', function () { hidden(true); });
 })();

@@ -188,8 +188,11 @@ async function main() {
     '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--mute-audio',
     '--autoplay-policy=user-gesture-required', 'about:blank',
   ], { stdio: ['ignore', 'ignore', 'pipe'] });
-  const cleanup = () => {
+  let failureShot = null;
+  const exited = new Promise((resolve) => chrome.on('exit', resolve));
+  const cleanup = async () => {
     try { chrome.kill('SIGKILL'); } catch { /* gone */ }
+    await exited;
     server.close();
     if (!opt('--keep-profile')) fs.rmSync(profile, { recursive: true, force: true });
   };
@@ -250,11 +253,17 @@ async function main() {
     await cdp.send('Runtime.enable');
     await cdp.send('Page.enable');
     await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    failureShot = async () => {
+      const file = path.join(os.tmpdir(), 'pitchdash-web-failure.png');
+      fs.writeFileSync(file, Buffer.from((await cdp.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
+      console.error(`web test: the page at the failure: ${file}`);
+    };
     const status = async () => JSON.parse(await cdp.eval(`Module.ccall('pd_status', 'string', [], [])`));
     const centre = async (name) => {
       const s = await cdp.eval(`(function(){ var r = canvas.getBoundingClientRect();
-        var p = Module.ccall('pd_element_center', 'string', ['string'], [${JSON.stringify(name)}]);
-        if (!p) return ''; var xy = p.split(',').map(Number); return (r.left + xy[0]) + ',' + (r.top + xy[1]); })()`);
+        var p = Module.ccall('pd_element_point', 'string', ['string'], [${JSON.stringify(name)}]);
+        if (!p) return ''; var xy = p.split(',').map(Number);
+        return (r.left + xy[0] * r.width / canvas.width) + ',' + (r.top + xy[1] * r.height / canvas.height); })()`);
       return s ? s.split(',').map(Number) : null;
     };
     const tap = async (x, y) => {
@@ -284,12 +293,20 @@ async function main() {
     console.log(`web: page load to first frame ${(l1.first.t * 1000).toFixed(0)} ms, to the menu ${(l1.menu.t * 1000).toFixed(0)} ms`);
 
     // 2. Level 1 from the menu, with a click as a desktop player makes.
+    // Once the menu has settled (the map slides in): the same place twice running.
     let button = null;
-    for (let i = 0; i < 50 && !button; i++) {
-      button = (await centre('LevelButton_1')) || (await centre('PlayButton'));
-      if (!button) await sleep(100);
+    for (let i = 0, last = ''; i < 100; i++) {
+      const p = (await centre('LevelButton_1')) || (await centre('PlayButton'));
+      if (p && String(p) === last) {
+        button = p;
+        break;
+      }
+      last = String(p);
+      await sleep(250);
     }
     if (!button) fail('neither LevelButton_1 nor PlayButton is on the menu');
+    if (process.env.PD_WEB_VERBOSE)
+      console.log(`  pressing level 1 at ${button}; status ${JSON.stringify(await status())}; canvas ${await cdp.eval('canvas.width + "x" + canvas.height + " shown " + canvas.clientWidth + "x" + canvas.clientHeight')}`);
     const pressedAt = events.length;
     await click(button[0], button[1]);
     const loaded = await waitFor('level-loaded', 15000, pressedAt);
@@ -297,17 +314,27 @@ async function main() {
     console.log(`web: menu press to level loaded ${((loaded.t - (played ? played.t : loaded.t)) * 1000).toFixed(0)} ms; ` +
       `page load to the level's first frame ${(loaded.t * 1000).toFixed(0)} ms after pressing at ${(l1.menu.t * 1000).toFixed(0)} ms`);
 
-    // 3. The passes and the shot: touches at the solver line's moments after the level started,
-    // timed on the page's own clock.
+    // 3. The pass and the shot: touches spaced as the solver line's, on the page's own clock. The
+    // first goes once the level runs; the next is timed from the moment the page says the pass
+    // started, a little late rather than early (a touch can take a frame or two to arrive, and a
+    // shot's window opens at the solver's moment and stays open for a while).
     const line = solvedLine(1);
+    await waitFor('play', 15000, pressedAt);
     const [cx, cy] = await canvasCentre();
-    for (const moment of line) {
-      for (;;) {
-        const now = await cdp.eval('performance.now() / 1000');
-        const wait = loaded.t + moment - now;
-        if (wait <= 0.004) break;
-        await sleep(Math.min(wait * 1000, 50));
+    let previous = null;
+    for (let i = 0; i < line.length; i++) {
+      if (previous) {
+        const kinds = ['pass', 'shot'];
+        const started = events.slice(previous.since).find((e) => kinds.includes(e.type)) ||
+          (await waitFor('pass', 5000, previous.since));
+        const target = started.t + (line[i] - line[i - 1]) + 0.25;
+        for (;;) {
+          const wait = target - (await cdp.eval('performance.now() / 1000'));
+          if (wait <= 0.004) break;
+          await sleep(Math.min(wait * 1000, 50));
+        }
       }
+      previous = { since: events.length };
       await tap(cx, cy);
     }
     const won = await waitFor('level-won', 20000, pressedAt).catch((e) => fail(e.message));
@@ -375,8 +402,11 @@ async function main() {
     const bad = errors.filter((e) => !/favicon/.test(e));
     if (bad.length) fail(`the page logged errors: ${bad.join(' | ')}`);
     console.log('web: browser test passed');
+  } catch (e) {
+    if (failureShot) await failureShot().catch(() => {});
+    throw e;
   } finally {
-    cleanup();
+    await cleanup();
   }
 }
 
