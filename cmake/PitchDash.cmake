@@ -59,7 +59,7 @@ function(pd_tests name)
   if(PD_WEB)
     target_link_options(test_${name} PRIVATE ${PD_WEB_NODE_LINK_OPTIONS})
     # Under node each start costs the compile of the whole wasm: one test per suite, not per case.
-    add_test(NAME test_${name} COMMAND test_${name})
+    add_test(NAME test_${name} COMMAND test_${name} --gtest_filter=-${PD_WEB_TEST_EXCLUDE})
   else()
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
   endif()

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,7 @@
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
 #include "services/Prefs.h"
+#include "ui/GameUIManager.h"
 
 namespace {
 
@@ -83,8 +85,8 @@ public:
         _won.AddTo(this);
         _started = Data::Hub::LevelButtonClicked().Subscribe([] { Tell("level-start"); });
         _started.AddTo(this);
-        _hook = engine::Runtime::Current().AddHook(engine::FramePhase::Events,
-                                                   engine::EventSystem::kEventsHookOrder - 10, [this] { Step(); });
+        _hook = engine::Runtime::Current().AddHook(
+            engine::FramePhase::Events, engine::EventSystem::kEventsHookOrder - 10, [this] { Step(); });
     }
     void OnDestroy() override {
         if (_hook) engine::Runtime::Current().RemoveHook(_hook);
@@ -121,6 +123,8 @@ struct WebGame {
     engine::Runtime runtime{app::kDefaultSeed};
     std::shared_ptr<const Configs::GameConfig> config;
     int saveInFrames = -1;
+    int startLevel = 0;  // ?level=N: straight into level N from the menu (for measuring)
+    bool startPressed = false;
     bool menuTold = false;
     bool playTold = false;
     std::int64_t lastLevelFrame = -1;
@@ -166,13 +170,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pd_status() {
     const engine::BrowserFrameStats& f = engine::GetBrowserFrameStats();
     const bool ready = PlayerControl::PlayerProfile::Instance() != nullptr;
     const long long level = ready ? PlayerControl::PlayerProfile::GetLongValue("CurrentLevel") : -1;
-    const long long stars1 =
-        ready ? PlayerControl::PlayerProfile::GetLongValue(PlayerControl::PlayerProfileUtility::CachedStarsPerLevel(0))
-              : -1;
+    const long long stars1 = ready ? PlayerControl::PlayerProfile::GetLongValue(
+                                         PlayerControl::PlayerProfileUtility::CachedStarsPerLevel(0))
+                                   : -1;
     out = "{\"screen\":\"" + std::to_string(engine::Application::screenWidth()) + "x" +
-          std::to_string(engine::Application::screenHeight()) + "\",\"frames\":" + std::to_string(f.frames) + ",\"frameMs\":" + std::to_string(f.lastMs) +
-          ",\"meanFrameMs\":" + std::to_string(f.meanMs) + ",\"maxFrameMs\":" + std::to_string(f.maxMs) +
-          ",\"currentLevel\":" + std::to_string(level) + ",\"level1Stars\":" + std::to_string(stars1) +
+          std::to_string(engine::Application::screenHeight()) + "\",\"frames\":" + std::to_string(f.frames) +
+          ",\"frameMs\":" + std::to_string(f.lastMs) + ",\"meanFrameMs\":" + std::to_string(f.meanMs) +
+          ",\"maxFrameMs\":" + std::to_string(f.maxMs) + ",\"currentLevel\":" + std::to_string(level) +
+          ",\"level1Stars\":" + std::to_string(stars1) +
           ",\"saveProblem\":" + Quote(PlayerControl::PlayerProfile::SaveProblem()) +
           ",\"storageProblem\":" + Quote(engine::BrowserStorage::Problem()) +
           ",\"storageFlushes\":" + std::to_string(engine::BrowserStorage::Flushes()) +
@@ -190,9 +195,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pd_reset_frame_stats() {
     engine::ResetBrowserFrameStats();
 }
 
-int main() {
+int main(int argc, char** argv) {
     g_game = new WebGame();
     WebGame& game = *g_game;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--level") game.startLevel = std::atoi(argv[i + 1]);
     engine::Application::SetHeadless(false);
     // The physics steps as the desktop and headless runs do, so a line of play lands the same.
     engine::Time::SetFixedDeltaTime(Scenes::HarnessOptions{}.FixedStep);
@@ -213,8 +220,8 @@ int main() {
         return 1;
     }
     game.config = content.Game;
-    const std::string saveProblem =
-        app::CannotWriteInto(engine::FileSystem::PersistentDataPath() / PlayerControl::PlayerProfile::DirName);
+    const std::string saveProblem = app::CannotWriteInto(engine::FileSystem::PersistentDataPath() /
+                                                         PlayerControl::PlayerProfile::DirName);
 
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
@@ -243,7 +250,8 @@ int main() {
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
     loop.onKey = [](const engine::KeyEvent& e) {
-        engine::EventSystem::current().EnqueueKey({static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
+        engine::EventSystem::current().EnqueueKey(
+            {static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
     };
     loop.onStart = [](engine::Window&, engine::GLRenderer&) {
         engine::SetTextInputPlatform(std::make_shared<app::SdlTextInput>());
@@ -252,9 +260,10 @@ int main() {
                 const std::string& typed = engine::InputQueue::Get().frameText();
                 if (!typed.empty()) engine::EventSystem::current().EnqueueText(typed);
             });
-        engine::UIRenderer::SetSubmitFunction([](const engine::UIDrawList& list, const engine::Matrix4x4* world) {
-            engine::RenderQueue::Get().SubmitUI(list, world);
-        });
+        engine::UIRenderer::SetSubmitFunction(
+            [](const engine::UIDrawList& list, const engine::Matrix4x4* world) {
+                engine::RenderQueue::Get().SubmitUI(list, world);
+            });
         engine::Text::SetMeasureFunction([](const engine::TextMeasureRequest& r) {
             return engine::MeasureText(r.text, r.font, r.fontSize, r.bold, r.lineSpacing, r.maxWidth);
         });
@@ -270,6 +279,15 @@ int main() {
         if (!g.menuTold && !Preloading::Preloader::IsActive()) {
             g.menuTold = true;
             Tell("menu");
+        }
+        UI::GameUIManager* ui = UI::GameUIManager::Instance();
+        if (g.startLevel > 0 && !g.startPressed && ui && !ui->MainMenuLevels().empty()) {
+            const auto& levels = ui->MainMenuLevels();
+            const auto index = static_cast<std::size_t>(g.startLevel - 1) < levels.size()
+                                   ? static_cast<std::size_t>(g.startLevel - 1)
+                                   : 0;
+            g.startPressed = true;
+            ui->LevelButtonClicked(levels[index], static_cast<std::int64_t>(index));
         }
         GM::GameManager* gm = GM::GameManager::Instance();
         const bool playing = gm && gm->CurrentState() == GM::GameManager::State::GameRunning;

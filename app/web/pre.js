@@ -1,8 +1,16 @@
 // Runs in the page before the game's main: where the game finds its data and keeps its files, and the
 // copies of the saved files to IndexedDB, so that progress outlives a reload and a closed tab.
+// ?level=N starts level N straight from the menu (for measuring a level's frames).
+(function () {
+  var level = /[?&]level=(\d+)/.exec(location.search);
+  if (level) Module.arguments = ['--level', level[1]];
+})();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.SDL_VIDEODRIVER = 'emscripten';
+  // The browser's language, as a desktop's would be given ("de-AT" as de_AT).
+  var lang = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+  ENV.LANG = lang.replace('-', '_').replace(/[^A-Za-z0-9_]/g, '') + '.UTF-8';
   ENV.PD_RESOURCE_DIR = '/assets';
   ENV.XDG_DATA_HOME = '/save/data';
   ENV.XDG_CONFIG_HOME = '/save/config';

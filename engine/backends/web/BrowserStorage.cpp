@@ -43,6 +43,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pd_storage_flushed(int ok, const char* why)
         return;
     }
     ++engine::g_failures;
-    g_problem = std::string("the browser's storage refused the save: ") + (why && *why ? why : "unknown error");
+    g_problem =
+        std::string("the browser's storage refused the save: ") + (why && *why ? why : "unknown error");
     engine::Log::Error("Storage: " + g_problem);
 }

@@ -34,7 +34,8 @@ const std::vector<Entry>& Embedded() {
             const auto a = line.find('|');
             const auto b = a == std::string::npos ? a : line.find('|', a + 1);
             if (b == std::string::npos) continue;
-            list.push_back({Lower(line.substr(0, a)), line.substr(a + 1, b - a - 1) == "bold", line.substr(b + 1)});
+            list.push_back(
+                {Lower(line.substr(0, a)), line.substr(a + 1, b - a - 1) == "bold", line.substr(b + 1)});
         }
         return list;
     }();
