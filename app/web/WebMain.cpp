@@ -25,6 +25,7 @@
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/web/BrowserLoop.h"
 #include "engine/backends/web/BrowserStorage.h"
+#include "engine/backends/web/BrowserUrlOpener.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PreferencesStore.h"
+#include "engine/io/UrlOpener.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/EventSystem.h"
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
     // The physics steps as the desktop and headless runs do, so a line of play lands the same.
     engine::Time::SetFixedDeltaTime(Scenes::HarnessOptions{}.FixedStep);
     engine::BrowserStorage::Use();
+    engine::Url::SetOpener(std::make_shared<engine::BrowserUrlOpener>());
     auto prefs = std::make_shared<engine::PreferencesStore>();
     Integration::Prefs::Use(prefs);
     AssetBundles::ContentServices::SetPreferencesProvider(

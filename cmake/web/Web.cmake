@@ -6,6 +6,9 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/cmake/web/include/pd_web_compat.h -mtail-call -fno-optimize-sibling-calls
                     -fexceptions)
 add_link_options(-mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The C library's missing calls, in every executable.
+add_library(pd_web_compat STATIC ${CMAKE_SOURCE_DIR}/cmake/web/compat.c)
+link_libraries(pd_web_compat)
 # Test and tool executables run under node on the real file system (they read the sources' assets
 # and write into the build tree).
 set(PD_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
@@ -14,5 +17,5 @@ set(PD_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 # private fields and constants, struct/class tags) would stop the page over what g++ accepts.
 list(APPEND PD_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-unused-private-field
      -Wno-unused-const-variable -Wno-mismatched-tags)
-# Cases that need what node's file system does not emulate: a file-size limit (setrlimit) and fifos.
-set(PD_WEB_TEST_EXCLUDE "AtomicWrite.KeepsTheOldFileWhenWritingFailsHalfway:ReadAllBytes.ReportsWhyNothingWasRead")
+# Cases that need what node does not emulate: a file-size limit (setrlimit), fifos, child processes.
+set(PD_WEB_TEST_EXCLUDE "AtomicWrite.KeepsTheOldFileWhenWritingFailsHalfway:ReadAllBytes.ReportsWhyNothingWasRead:UrlOpener.TheDesktopOpenerPassesTheAddressAsOneArgumentWithoutAShell")
