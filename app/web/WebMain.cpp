@@ -183,7 +183,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pd_status() {
           ",\"saveProblem\":" + Quote(PlayerControl::PlayerProfile::SaveProblem()) +
           ",\"storageProblem\":" + Quote(engine::BrowserStorage::Problem()) +
           ",\"storageFlushes\":" + std::to_string(engine::BrowserStorage::Flushes()) +
-          ",\"storageFailures\":" + std::to_string(engine::BrowserStorage::Failures()) + "}";
+          ",\"storageFailures\":" + std::to_string(engine::BrowserStorage::Failures()) +
+          ",\"audio\":" + Quote(engine::AudioManager::Backend().Name()) +
+          ",\"silent\":" + (engine::AudioManager::IsSilent() ? "true" : "false") +
+          ",\"missingSounds\":" + std::to_string(engine::AudioManager::MissingClips().size()) +
+          ",\"voices\":" + std::to_string(engine::AudioManager::ActiveVoiceCount()) + "}";
     return out.c_str();
 }
 

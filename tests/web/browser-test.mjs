@@ -337,7 +337,18 @@ async function main() {
       previous = { since: events.length };
       await tap(cx, cy);
     }
+    // Sound: the mixer plays through the browser's audio, running since the first touch.
+    let voices = 0;
+    for (let i = 0; i < 20 && !events.slice(pressedAt).some((e) => e.type === 'goal'); i++) {
+      voices = Math.max(voices, (await status()).voices);
+      await sleep(100);
+    }
     const won = await waitFor('level-won', 20000, pressedAt).catch((e) => fail(e.message));
+    const sound = await status();
+    const context = await cdp.eval('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+    if (sound.audio !== 'SDL2_mixer' || sound.silent || sound.missingSounds > 0 || context !== 'running' || voices === 0)
+      fail(`no sound: ${sound.audio}, silent ${sound.silent}, ${sound.missingSounds} sound(s) missing, audio context ${context}, ${voices} voice(s) at most`);
+    console.log(`web: sound through ${sound.audio}, the audio context ${context}, up to ${voices} voices during play`);
     if (won.level !== 1) fail(`won level ${won.level}, not 1`);
     const kinds = events.slice(pressedAt).map((e) => e.type);
     for (const k of ['pass', 'shot', 'goal']) if (!kinds.includes(k)) fail(`no "${k}" event in level 1`);
