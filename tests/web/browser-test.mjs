@@ -311,8 +311,7 @@ async function main() {
     await click(button[0], button[1]);
     const loaded = await waitFor('level-loaded', 15000, pressedAt);
     const played = await waitFor('level-start', 1, pressedAt).catch(() => null);
-    console.log(`web: menu press to level loaded ${((loaded.t - (played ? played.t : loaded.t)) * 1000).toFixed(0)} ms; ` +
-      `page load to the level's first frame ${(loaded.t * 1000).toFixed(0)} ms after pressing at ${(l1.menu.t * 1000).toFixed(0)} ms`);
+    console.log(`web: level 1 loaded ${((loaded.t - (played ? played.t : loaded.t)) * 1000).toFixed(0)} ms after the press on the menu`);
 
     // 3. The pass and the shot: touches spaced as the solver line's, on the page's own clock. The
     // first goes once the level runs; the next is timed from the moment the page says the pass
@@ -400,7 +399,7 @@ async function main() {
       const s1 = await status();
       const f1 = await cdp.eval('performance.now()');
       const fps = ((s1.frames - s0.frames) * 1000) / (f1 - f0);
-      console.log(`web: level ${measureLevel} (loaded at ${(lvl.t * 1000).toFixed(0)} ms): frame work ` +
+      console.log(`web: level ${measureLevel} straight from the page (?level=): loaded ${(lvl.t * 1000).toFixed(0)} ms after page load; frame work ` +
         `mean ${s1.meanFrameMs.toFixed(2)} ms, max ${s1.maxFrameMs.toFixed(2)} ms, ${fps.toFixed(1)} frames/s`);
     }
     const heap = await cdp.eval(`(function(){ return { wasm: Module.HEAP8.length,
