@@ -22,6 +22,7 @@
 #include "engine/backends/GameLoop.h"
 #include "engine/backends/InputQueue.h"
 #include "engine/backends/curl/CurlWebRequests.h"
+#include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/gl/Screenshot.h"
 #include "engine/core/Application.h"
@@ -42,6 +43,9 @@
 #include "framework/FrameworkStartup.h"
 #include "framework/Hub.h"
 #include "match/GameManager.h"
+#include "meta/dailybonus/DailyBonusManager.h"
+#include "meta/dailybonus/DailyBonusUI.h"
+#include "meta/tutorial/TutorialManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
@@ -234,6 +238,10 @@ private:
                 }
                 engine::ui::Press(screen == "stats" ? "StatsButton" : "SettingsButton");
             }
+            // The daily bonus: spun once it has faded in, so the picture shows the prize.
+            if (screen == "daily-bonus" && !_spun && DailyBonus::DailyBonusUI::IsVisible() &&
+                (_bonusTime += engine::Time::unscaledDeltaTime()) > 0.6f)
+                _spun = engine::ui::Press("SpinButton");
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -265,10 +273,9 @@ private:
         if (screen == "interstitial" && !_nexted) {
             UI::Game::GameUISection* section = ui->GameSection();
             UI::Game::RewardPopupSlot* popup = section ? section->RewardPopup() : nullptr;
-            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f) {
-                _nexted = true;
-                engine::ui::Press("NextButton");
-            }
+            // The popup blocks touches while it presents itself: press again until Next takes it.
+            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f)
+                _nexted = engine::ui::Press("NextButton");
         }
     }
 
@@ -280,7 +287,9 @@ private:
     bool _mapReady = false;
     bool _overlayOpened = false;
     bool _nexted = false;
+    bool _spun = false;
     float _rewardTime = 0.0f;
+    float _bonusTime = 0.0f;
     double _clock = 0.0;
     std::int64_t _frames = 0;
     size_t _nextTap = 0;
@@ -327,6 +336,8 @@ int RunGame(const AppOptions& o) {
     if (!shot) engine::Url::SetOpener(std::make_shared<engine::SpawnUrlOpener>());
     // Downloads (avatars) go through libcurl, advanced once a frame on this thread.
     Integration::Web::Use(std::make_shared<engine::CurlWebRequests>());
+    // The banners' clips play through FFmpeg.
+    engine::FfmpegVideoPlayer::Install();
     if (!StartDevelopmentTools(o)) return 1;
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
@@ -359,11 +370,12 @@ int RunGame(const AppOptions& o) {
         if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
     }
     // The HUD's picture needs a level with passes enough for a combo.
-    const int chosen = o.level > 0 ? o.level - 1
-                                   : (screen.empty() || screen == "menu" || screen == "map" ||
-                                              screen == "stats" || screen == "settings"
-                                          ? -1
-                                          : (screen == "hud" ? 4 : 0));
+    const int chosen = o.level > 0
+                           ? o.level - 1
+                           : (screen.empty() || screen == "menu" || screen == "map" || screen == "stats" ||
+                                      screen == "settings" || screen == "daily-bonus"
+                                  ? -1
+                                  : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;
@@ -373,6 +385,11 @@ int RunGame(const AppOptions& o) {
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
          [&, config, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
+             // A run that picks its own level or screen plays it plainly, without the tutorial and
+             // the daily bonus (unless one of them is the picture); the profile is not touched.
+             const bool ownPick = pressed >= 0 || !screen.empty() || o.backToBack;
+             if (ownPick && screen != "tutorial") Tutorial::TutorialManager::SkipForThisRun();
+             if (ownPick && screen != "daily-bonus") DailyBonus::DailyBonusManager::HoldBackForThisRun();
              Scenes::BuildMatchScene(config);
              // Every attempt played is kept; a screenshot or a replay's playback is not one.
              if (!shot && o.replay.empty())

@@ -17,6 +17,10 @@
 #include "match/GoalEffect.h"
 #include "match/ScoreManager.h"
 #include "match/SoundDirector.h"
+#include "meta/dailybonus/DailyBonusManager.h"
+#include "meta/dailybonus/DailyBonusScreen.h"
+#include "meta/tutorial/TutorialManager.h"
+#include "meta/tutorial/TutorialScreen.h"
 #include "pitch/FieldBootstrap.h"
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
@@ -53,6 +57,7 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     if (!factories.LevelMap) factories.LevelMap = screens.LevelMap;
     if (!factories.RewardPopup) factories.RewardPopup = screens.RewardPopup;
     if (!factories.MainMenuPreview) factories.MainMenuPreview = screens.MainMenuPreview;
+    if (!factories.Banner) factories.Banner = screens.Banner;
     UI::Interface ui = UI::BuildInterface(std::move(factories));
     scene.UIManager = ui.Manager;
     scene.TapArea = ui.GameSection ? ui.GameSection->ClickableArea() : nullptr;
@@ -111,6 +116,14 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     label->SetActive(false);
     scene.LevelLabel = label;
     scene.GameManager->SetLevelLabel(label, labelText);
+
+    // Around the match: the guided first level first, so that from its first frame it holds back
+    // the daily bonus, which would otherwise open over the first level's map.
+    scene.Tutorial = Tutorial::BuildTutorial(scene.UIManager, scene.Camera, nullptr);
+    DailyBonus::DailyBonusScreen bonus = DailyBonus::BuildDailyBonus();
+    scene.DailyBonus = bonus.Manager;
+    scene.DailyBonusReel = bonus.Reel;
+    scene.Tutorial->_pars.DailyBonusManager = bonus.Manager;
 
     return scene;
 }

@@ -7,6 +7,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/ContentSource.h"
+#include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,7 @@
 #include "framework/Signal.h"
 #include "match/ComboManager.h"
 #include "match/ScoreManager.h"
+#include "meta/dailybonus/DailyBonusManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/GameSparksSync.h"
 #include "services/NativeLogin.h"
@@ -121,11 +123,18 @@ int GameHarness::LevelCount() const {
     return _config ? static_cast<int>(_config->Levels.size()) : 0;
 }
 
+void MarkReturningPlayer() {
+    PlayerControl::PlayerProfile::SetBoolValue("TutorialCompleted", true, true);
+    DailyBonus::DailyBonusManager::SetDailyBonusTimestamp();
+}
+
 bool GameHarness::Boot() {
     if (_booted) return true;
     engine::Application::SetHeadless(true);
     engine::Time::SetFixedDeltaTime(_options.FixedStep);
     engine::Random::InitState(_options.Seed);
+    // The banners' clips play as in the game.
+    engine::FfmpegVideoPlayer::Install();
 
     _config = _options.Config;
     if (!_config) {
@@ -163,6 +172,7 @@ bool GameHarness::Boot() {
     PlayerControl::PlayerProfile::InitPhaseTwo();
     Integration::NativeLogin::LoginFailed().Fire("No internet");
     PlayerControl::PlayerProfile::SetBoolValue("Gender", _options.Male, true);
+    if (!_options.NewPlayer) MarkReturningPlayer();
 
     Subscribe();
     // The first frames: starts, the configuration adopted, the menu state.
