@@ -45,6 +45,7 @@
 #include "framework/FrameworkStartup.h"
 #include "framework/Hub.h"
 #include "match/GameManager.h"
+#include "meta/tutorial/TutorialManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
@@ -125,6 +126,7 @@ struct WebGame {
     engine::Runtime runtime{app::kDefaultSeed};
     std::shared_ptr<const Configs::GameConfig> config;
     int saveInFrames = -1;
+    int tutorialStep = 0;
     int startLevel = 0;  // ?level=N: straight into level N from the menu (for measuring)
     bool startPressed = false;
     bool menuTold = false;
@@ -295,6 +297,15 @@ int main(int argc, char** argv) {
                                    : 0;
             g.startPressed = true;
             ui->LevelButtonClicked(levels[index], static_cast<std::int64_t>(index));
+        }
+        // The guided first level: the page is told each step (it freezes for the tap that passes).
+        const Tutorial::TutorialManager* tutorial = Tutorial::TutorialManager::Instance();
+        const int step = tutorial ? static_cast<int>(tutorial->CurrentStep()) : 0;
+        if (step != g.tutorialStep) {
+            g.tutorialStep = step;
+            static constexpr const char* kSteps[] = {"idle", "menu", "level", "frozen", "done"};
+            Tell("tutorial",
+                 std::string("\"step\":\"") + (step >= 0 && step < 5 ? kSteps[step] : "?") + "\"");
         }
         GM::GameManager* gm = GM::GameManager::Instance();
         const bool playing = gm && gm->CurrentState() == GM::GameManager::State::GameRunning;

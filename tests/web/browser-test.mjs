@@ -320,21 +320,40 @@ async function main() {
     const line = solvedLine(1);
     await waitFor('play', 15000, pressedAt);
     const [cx, cy] = await canvasCentre();
-    let previous = null;
-    for (let i = 0; i < line.length; i++) {
-      if (previous) {
-        const kinds = ['pass', 'shot'];
-        const started = events.slice(previous.since).find((e) => kinds.includes(e.type)) ||
-          (await waitFor('pass', 5000, previous.since));
-        const target = started.t + (line[i] - line[i - 1]) + 0.25;
-        for (;;) {
-          const wait = target - (await cdp.eval('performance.now() / 1000'));
-          if (wait <= 0.004) break;
-          await sleep(Math.min(wait * 1000, 50));
+    const guided = events.slice(l1.since).some((e) => e.type === 'tutorial' && e.step !== 'idle' && e.step !== 'done');
+    if (guided) {
+      // A new player's level 1 is the guided one: it freezes at the moment of each pass and of the
+      // shot, and the tap there makes it.
+      let since = pressedAt;
+      for (let i = 0; i < line.length; i++) {
+        const deadline = Date.now() + 15000;
+        while (!events.slice(since).some((e) => e.type === 'tutorial' && e.step === 'frozen')) {
+          if (Date.now() > deadline) fail(`the guided level did not freeze for tap ${i + 1}`);
+          await sleep(50);
         }
+        since = events.length;
+        await sleep(300);
+        await tap(cx, cy);
+        await waitFor(i + 1 < line.length ? 'pass' : 'shot', 5000, since);
       }
-      previous = { since: events.length };
-      await tap(cx, cy);
+      console.log('web: level 1 played as a new player: the guided level, a tap at each of its freezes');
+    } else {
+      let previous = null;
+      for (let i = 0; i < line.length; i++) {
+        if (previous) {
+          const kinds = ['pass', 'shot'];
+          const started = events.slice(previous.since).find((e) => kinds.includes(e.type)) ||
+            (await waitFor('pass', 5000, previous.since));
+          const target = started.t + (line[i] - line[i - 1]) + 0.25;
+          for (;;) {
+            const wait = target - (await cdp.eval('performance.now() / 1000'));
+            if (wait <= 0.004) break;
+            await sleep(Math.min(wait * 1000, 50));
+          }
+        }
+        previous = { since: events.length };
+        await tap(cx, cy);
+      }
     }
     // Sound: the mixer plays through the browser's audio, running since the first touch.
     let voices = 0;
