@@ -361,6 +361,13 @@ async function main() {
       voices = Math.max(voices, (await status()).voices);
       await sleep(100);
     }
+    // The picture for the docs: the moment of the goal.
+    if (screenshotFile) {
+      await waitFor('goal', 10000, pressedAt);
+      const goalShot = Buffer.from((await cdp.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
+      fs.writeFileSync(screenshotFile, goalShot);
+      console.log(`web: screenshot of the goal written to ${screenshotFile}`);
+    }
     const won = await waitFor('level-won', 20000, pressedAt).catch((e) => fail(e.message));
     const sound = await status();
     const context = await cdp.eval('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
@@ -395,14 +402,6 @@ async function main() {
       fail(`progress lost on reload: before ${JSON.stringify(before)}, after ${JSON.stringify(after)}`);
     console.log(`web: after a reload level 1 still has ${after.level1Stars} stars (current level ${after.currentLevel}); ` +
       `reload to first frame ${(l2.first.t * 1000).toFixed(0)} ms`);
-    if (screenshotFile) {
-      // The menu after the reload, with level 1 won.
-      await sleep(1500);
-      const menuShot = Buffer.from((await cdp.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
-      fs.writeFileSync(screenshotFile, menuShot);
-      console.log(`web: screenshot written to ${screenshotFile}`);
-    }
-
     // 6. Figures: a level played for a while for its frame times, and the tab's memory.
     if (measureLevel > 0) {
       const since = events.length;
