@@ -187,14 +187,21 @@ async function main() {
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${WIDTH},${HEIGHT}`,
     '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--mute-audio',
     '--autoplay-policy=user-gesture-required', 'about:blank',
-  ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  ], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let failureShot = null;
   const exited = new Promise((resolve) => chrome.on('exit', resolve));
   const cleanup = async () => {
-    try { chrome.kill('SIGKILL'); } catch { /* gone */ }
+    // The browser started here and its own children (renderer, GPU): its process group.
+    try { process.kill(-chrome.pid, 'SIGKILL'); } catch { /* gone */ }
     await exited;
     server.close();
-    if (!opt('--keep-profile')) fs.rmSync(profile, { recursive: true, force: true });
+    if (!opt('--keep-profile')) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      } catch (e) {
+        console.log(`web: the browser's scratch profile ${profile} is left behind: ${e.message}`);
+      }
+    }
   };
   try {
     const wsUrl = await new Promise((resolve, reject) => {
