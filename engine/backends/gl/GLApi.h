@@ -11,6 +11,8 @@ inline bool IsDesktopGL() {
 inline int Version() {
     return 30;
 }
+// WebGL 2 refuses a client wait longer than 0 ns, and the browser paces frames itself.
+inline constexpr bool kThrottleWithFences = false;
 }  // namespace engine::gl
 #else
 #include <epoxy/gl.h>
@@ -22,5 +24,6 @@ inline bool IsDesktopGL() {
 inline int Version() {
     return epoxy_gl_version();
 }
+inline constexpr bool kThrottleWithFences = true;
 }  // namespace engine::gl
 #endif

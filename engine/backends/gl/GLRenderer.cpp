@@ -345,6 +345,7 @@ bool GLRenderer::Impl::Init(std::string* error) {
 }
 
 void GLRenderer::Impl::ThrottleFrames() {
+    if constexpr (!engine::gl::kThrottleWithFences) return;
     // This frame goes to the rasteriser first, then the one before it is waited for: at most one
     // frame waits behind the one being drawn, and the rasteriser never idles while the CPU waits.
     GLsync previous = previousFrame;
