@@ -7,6 +7,7 @@
 
 namespace engine {
 class Canvas;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -17,6 +18,13 @@ class LevelMapSlot;
 class MainMenuPreviewSlot;
 class SceneChangeFader;
 class PromoBanner;
+namespace Leaderboards {
+class LeaderboardUI;
+class NotLoggedInLeaderboardPopup;
+}  // namespace Leaderboards
+namespace WeeklyLeague {
+class WeeklyLeagueUI;
+}
 namespace Game {
 class RewardPopupSlot;
 class GameUISection;
@@ -29,6 +37,9 @@ struct InterfaceFactories {
     std::function<Game::RewardPopupSlot*(engine::Transform* parent)> RewardPopup;
     // The preview lives in the 3D scene; `parent` is the main menu section, under the map.
     std::function<MainMenuPreviewSlot*(engine::Transform* parent)> MainMenuPreview;
+    // The interstitial's banner component, added to `bannerObject` (the banner's rectangle). Without
+    // one the interstitial shows the stand-in card.
+    std::function<UI::PromoBanner*(engine::GameObject* bannerObject)> Banner;
 };
 
 struct Interface {
@@ -38,6 +49,10 @@ struct Interface {
     Game::GameUISection* GameSection = nullptr;
     Game::InterstitialAdPopUp* Interstitial = nullptr;
     PromoBanner* Banner = nullptr;
+    Leaderboards::LeaderboardUI* Leaderboard = nullptr;
+    Leaderboards::NotLoggedInLeaderboardPopup* NotLoggedIn = nullptr;
+    // Its idle checks (the tutorial, the daily bonus) are wired in by the scene.
+    WeeklyLeague::WeeklyLeagueUI* WeeklyLeague = nullptr;
 };
 
 // The placeholders: a grid of level buttons, a win popup (next, retry, home), a preview that only
