@@ -78,6 +78,10 @@ Json ReportJson(const AppOptions& o, const Scenes::LevelOutcome& out, int stages
     j["score"] = out.Score;
     j["main_score"] = out.MainScore;
     j["bonus_score"] = out.BonusScore;
+    // A won level's popup adds the finish celebration's coins to the score it counts up to; the
+    // record and the leaderboards keep "score".
+    j["celebration_coins"] = out.CelebrationCoins;
+    j["popup_score"] = out.PopupScore;
     Json combos = Json::array();
     for (const auto& e : out.Events)
         if (e.Type == K::ComboFinished) combos.push_back(e.Count);
@@ -94,6 +98,9 @@ Json ReportJson(const AppOptions& o, const Scenes::LevelOutcome& out, int stages
 void PrintText(const AppOptions& o, const Scenes::LevelOutcome& out) {
     std::printf("level %d: %s, stars %d, score %d, time left %.2f s\n", o.level,
                 Scenes::ToString(out.Outcome), out.Stars, out.Score, static_cast<double>(out.TimeLeft));
+    if (out.Outcome == Scenes::LevelOutcome::Result::Won)
+        std::printf("  the reward popup shows %d: the score and %d coins of the finish celebration\n",
+                    out.PopupScore, out.CelebrationCoins);
     for (const auto& e : out.Events)
         std::printf("  %7.3f  stage %d  %s\n", static_cast<double>(e.Time), e.Stage,
                     Scenes::ToString(e.Type));

@@ -163,6 +163,11 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     cam->SetClearFlags(engine::Camera::ClearFlags::SolidColor);
     cam->SetBackgroundColor(engine::Color(0, 0, 0, 0));
     cam->SetDepth(-10.0f);
+    // A studio light from the front, a little above, with a bright fill from below: under the
+    // stadium's high sun and dark ground light, the lower half of a face filmed at head height
+    // falls into shade and reads as a beard.
+    cam->SetOwnLight(Vector3{0.15f, -0.3f, 1.0f}, Models::Palette::Rgb(168, 180, 200),
+                     Models::Palette::Rgb(176, 166, 154));
     auto* previewCam = camGo->AddComponent<CameraControl::MainMenuPreviewCamera>();
     previewCam->_camera = cam;
     previewCam->_androidRT = texture;

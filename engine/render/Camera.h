@@ -47,6 +47,17 @@ public:
     void SetClearFlags(ClearFlags f) { _clearFlags = f; }
     Color backgroundColor() const { return _background; }
     void SetBackgroundColor(Color c) { _background = c; }
+    // A light of the camera's own for what it draws, in place of the scene's sun and ambient: a
+    // close-up filmed at head height wants its light from the front and a brighter fill below.
+    struct OwnLight {
+        bool enabled = false;
+        Vector3 direction{0, 0, 1};  // the way the light travels, world space
+        Color ambientSky, ambientGround;
+    };
+    const OwnLight& ownLight() const { return _ownLight; }
+    void SetOwnLight(Vector3 direction, Color ambientSky, Color ambientGround) {
+        _ownLight = {true, direction, ambientSky, ambientGround};
+    }
     // Lower depth draws first.
     float depth() const { return _depth; }
     void SetDepth(float d);
@@ -103,6 +114,7 @@ private:
     float _aspectOverride = 0.0f;
     ClearFlags _clearFlags = ClearFlags::Skybox;
     Color _background = Color::FromBytes(49, 77, 121);
+    OwnLight _ownLight;
     float _depth = 0.0f;
     uint32_t _cullingMask = 0xffffffffu;
     std::shared_ptr<RenderTexture> _target;

@@ -172,6 +172,16 @@ void DrawListBuilder::BuildPass(const Camera& cam, FrameDrawList& out) {
     p.forward = cam.transform()->forward();
     p.clearFlags = cam.clearFlags();
     p.background = cam.backgroundColor();
+    if (const Camera::OwnLight& own = cam.ownLight(); own.enabled && own.direction.sqrMagnitude() > 0.0f) {
+        const float k = RenderSettings::Get().ambientIntensity;
+        p.lightDirection = own.direction.normalized();
+        p.ambientSky = own.ambientSky * k;
+        p.ambientGround = own.ambientGround * k;
+    } else {
+        p.lightDirection = out.lighting.direction;
+        p.ambientSky = out.lighting.ambientSky;
+        p.ambientGround = out.lighting.ambientGround;
+    }
     Frustum frustum = Frustum::FromMatrix(p.viewProjection);
     uint32_t mask = cam.cullingMask();
     const Material* fallback = BuiltinAssets::Get().defaultMaterial().get();

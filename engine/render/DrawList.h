@@ -82,6 +82,9 @@ struct CameraPass {
     Vector3 position, forward;
     Camera::ClearFlags clearFlags = Camera::ClearFlags::Skybox;
     Color background;
+    // The light this pass draws with: the frame's, or the camera's own.
+    Vector3 lightDirection{0, -1, 0};  // the way it travels
+    Color ambientSky, ambientGround;
     uint32_t opaqueFirst = 0, opaqueCount = 0;            // into batches
     uint32_t transparentFirst = 0, transparentCount = 0;  // into transparent
     uint32_t shadowFirst = 0, shadowCount = 0;            // into shadows

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITest.h"
+#include "framework/Hub.h"
 #include "framework/Signal.h"
 #include "match/ComboManager.h"
 #include "match/ScoreManager.h"
@@ -92,6 +93,7 @@ struct GameHarness::Services {
     // What the harness listens to, released with it.
     std::vector<engine::ScopedConnection> gameEvents;
     SignalsFramework::ScopedSubscription levelCompleted;
+    SignalsFramework::ScopedSubscription celebrationCoins;
 
     bool ownsDataDir = false;
 
@@ -233,7 +235,23 @@ void GameHarness::Subscribe() {
         _outcome.Outcome = LevelOutcome::Result::Won;
         _outcome.Reward = data.LevelReward;
         Record(K::LevelCompleted, 0, data.StarsAmount);
+        SetPopupScore();
     });
+    // The popup asks for the celebration's coins as it shows, within the level's completion.
+    s.celebrationCoins = Data::Hub::AddBonusStrike().Subscribe([this](const int& coins) {
+        _outcome.CelebrationCoins = coins;
+        SetPopupScore();
+    });
+}
+
+// What the reward popup counts up to: the main score, each star's points, the celebration's coins.
+void GameHarness::SetPopupScore() {
+    if (_outcome.Outcome != LevelOutcome::Result::Won) return;
+    GM::GameManager* gm = _scene.GameManager;
+    GM::ScoreManager* score = gm ? gm->ScoreManager() : nullptr;
+    if (!score) return;
+    _outcome.PopupScore =
+        score->MainScore() + _outcome.Stars * score->ScoreForStar() + _outcome.CelebrationCoins;
 }
 
 void GameHarness::ResetOutcome() {
@@ -242,6 +260,7 @@ void GameHarness::ResetOutcome() {
     _outcome.Outcome = LevelOutcome::Result::Running;
     _outcome.Stars = _outcome.Score = _outcome.MainScore = _outcome.BonusScore = 0;
     _outcome.Reward = 0;
+    _outcome.CelebrationCoins = _outcome.PopupScore = 0;
     _outcome.StagesWon = 0;
     _outcome.Goal = false;
     _outcome.TimeLeft = 0.0f;

@@ -79,6 +79,11 @@ struct LevelOutcome {
     int BonusScore = 0;
     float TimeLeft = 0.0f;
     std::int64_t Reward = 0;
+    // A won level's reward popup counts the finish celebration's coins (5 for each model knocked
+    // over) into the score it shows, on top of Score: PopupScore is the number the player sees
+    // there. The level's record and the leaderboards keep Score.
+    int CelebrationCoins = 0;
+    int PopupScore = 0;
     int StagesWon = 0;
     bool Goal = false;
     std::vector<HarnessEvent> Events;
@@ -157,6 +162,7 @@ private:
     void Subscribe();
     void Record(HarnessEvent::Kind kind, float value = 0.0f, std::int64_t count = 0, bool withAiming = false);
     void ResetOutcome();
+    void SetPopupScore();
     void DeliverPlannedTaps();
 
     HarnessOptions _options;

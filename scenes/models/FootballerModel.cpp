@@ -142,7 +142,7 @@ const MeshPtr& HeadMesh(Gender g) {
         const Vector3 r = BodyOf(g).headRadii;
         const Vector3 c = HeadCenter(g);
         k.Prism({0, -0.02f, 0}, 0.17f, 0.16f, 0.3f, 8, false);
-        k.Ellipsoid(c, r, 1);
+        k.Ellipsoid(c, r, 1, true);
         k.Box({-r.x + 0.01f, c.y - 0.04f, 0.0f}, {0.08f, 0.16f, 0.13f});
         k.Box({r.x - 0.01f, c.y - 0.04f, 0.0f}, {0.08f, 0.16f, 0.13f});
         k.SetColor(Color(0.94f, 0.9f, 0.88f));

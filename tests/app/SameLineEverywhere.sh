@@ -9,6 +9,9 @@ line=1.100,2.083,2.700,4.750  # the solver's line for level 12, whose windows ar
 "$game" --headless --level 12 --taps "$line" --report json > "$dir/report.json"
 grep -q '"won": true' "$dir/report.json"
 score=$(grep -m1 '"score":' "$dir/report.json" | tr -dc 0-9)
+# The reward popup shows the score with the finish celebration's coins, and the report says so.
+coins=$(grep -m1 '"celebration_coins":' "$dir/report.json" | tr -dc 0-9)
+grep -q "\"popup_score\": $((score + coins))," "$dir/report.json"
 env -u DISPLAY SDL_VIDEODRIVER=offscreen "$game" --screenshot "$dir/shot.png" --level 12 --taps "$line" \
   --frames 600 --size 180x320 --data-dir "$dir/window" > "$dir/window.log" 2>&1
 "$game" --print-profile --data-dir "$dir/window" > "$dir/profile.json"

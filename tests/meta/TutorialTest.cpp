@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "MetaTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -223,3 +224,18 @@ TEST(MaskHole, FlipsWhenThePasserIsNotRightOfTheReceiver) {
 }
 
 }  // namespace
+// The popup counts the finish celebration's coins into the score it shows; what the harness (and
+// so the headless report and a replay) says the popup shows is what it shows.
+TEST_F(FirstStart, TheRewardPopupShowsTheScoreAndTheCelebrationCoins) {
+    ASSERT_TRUE(h.Press("LevelButton_1"));
+    h.StepUntil([&] { return T()->CurrentStep() == Step::Level; }, 3.0f);
+    PlayThrough();
+    ASSERT_EQ(h.Outcome().Outcome, Scenes::LevelOutcome::Result::Won);
+    ASSERT_TRUE(h.StepUntil([&] { return metatest::RewardShowing(h); }, 6.0f));
+    h.StepSeconds(3.0f);  // the stars have popped in and the count has finished
+    const Scenes::LevelOutcome& out = h.Outcome();
+    EXPECT_GT(out.CelebrationCoins, 0) << "the goal knocks the celebration's models over";
+    EXPECT_EQ(out.CelebrationCoins % 5, 0);
+    EXPECT_EQ(out.PopupScore, out.Score + out.CelebrationCoins);
+    EXPECT_EQ(h.TextOf("RewardPopup/Panel/Score/Value"), std::to_string(out.PopupScore));
+}

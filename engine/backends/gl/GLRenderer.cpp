@@ -686,11 +686,11 @@ void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
 }
 
 void GLRenderer::Impl::SetLighting(const Program& pr, const FrameLighting& L, const CameraPass& p) {
-    Vector3 to = -L.direction;
+    Vector3 to = -p.lightDirection;
     glUniform3f(pr.toLight, to.x, to.y, to.z);
     glUniform3f(pr.lightColor, L.color.r, L.color.g, L.color.b);
-    glUniform3f(pr.ambientSky, L.ambientSky.r, L.ambientSky.g, L.ambientSky.b);
-    glUniform3f(pr.ambientGround, L.ambientGround.r, L.ambientGround.g, L.ambientGround.b);
+    glUniform3f(pr.ambientSky, p.ambientSky.r, p.ambientSky.g, p.ambientSky.b);
+    glUniform3f(pr.ambientGround, p.ambientGround.r, p.ambientGround.g, p.ambientGround.b);
     glUniform3f(pr.cameraPos, p.position.x, p.position.y, p.position.z);
     glUniform1f(pr.specular, L.specular);
 }

@@ -162,6 +162,29 @@ TEST_P(Offscreen, SkyGroundLitBoxAndUI) {
     EXPECT_LE(renderer->lastStats().drawCalls, 6);
 }
 
+// A camera with a light of its own draws with it, in place of the sun and the ambient; the others
+// keep the scene's.
+TEST_P(Offscreen, ACamerasOwnLightReplacesTheSunForWhatItDraws) {
+    Camera* cam = MainCamera({0, 1, -8}, {0, 1, 0});
+    cam->SetClearFlags(Camera::ClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::black());
+    // The sun straight down grazes the box's face towards the camera: only the ambient lights it.
+    GameObject::Create("sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    auto white = Material::Create("Standard", "White");
+    Add(PrimitiveType::Cube, {0, 1, 0}, {2, 2, 2}, white);
+    const Vector3 face = cam->WorldToScreenPoint({0, 1, -1});
+    auto brightness = [&](const Texture2D& t) {
+        Rgb p = AtUI(t, static_cast<int>(face.x), static_cast<int>(face.y));
+        return p.r + p.g + p.b;
+    };
+    const int bySun = brightness(Shot());
+    cam->SetOwnLight({0, 0, 1}, Color::white(), Color::white());
+    const int byOwn = brightness(Shot());
+    EXPECT_GT(byOwn, bySun + 150) << "lit head-on by the camera's light";
+    cam->SetOwnLight({0, 0, -1}, Color::black(), Color::black());
+    EXPECT_LT(brightness(Shot()), 30) << "lit from behind, no ambient: dark";
+}
+
 TEST_P(Offscreen, MirroredAndInstancedMeshesShowTheirOutside) {
     Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
     cam->SetClearFlags(Camera::ClearFlags::SolidColor);
