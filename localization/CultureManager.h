@@ -1,6 +1,7 @@
 #pragma once
-// Which language the texts are shown in: the desktop's language (LC_ALL, LC_MESSAGES, LANG) when a
-// table ships for it, English otherwise, or the language the player picked.
+// Which language the texts are shown in: the desktop's language (engine::Application's, from
+// LC_ALL, LC_MESSAGES or LANG) when a table ships for it, English otherwise, or the language the
+// player picked.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,17 @@ public:
     static std::string CultureFromLocaleName(std::string_view posixLocale);
     // Every culture name the platform knows.
     static const std::vector<std::string_view>& KnownCultures();
+    // `language` if the platform knows it, English otherwise ("Unknown" included).
+    static std::string Known(std::string_view language);
+
+    // The cultures that ship a table, sorted by culture name, each with its name in its own
+    // language ("Deutsch") for the language choice.
+    struct CultureOption {
+        std::string Culture;
+        std::string OwnName;
+    };
+    static std::vector<CultureOption> ShippedCultures();
+    static std::string OwnName(std::string_view culture);
 };
 
 }  // namespace Localization
