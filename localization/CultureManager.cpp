@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "localization/LocalizationLoader.h"
+#include "services/Prefs.h"
 
 namespace Localization {
 
@@ -81,7 +82,9 @@ const std::string& CultureManager::CurrentCulture() {
     CultureState& s = S();
     if (s.currentCulture.empty() && !s.settingFirst) {
         s.settingFirst = true;
-        SetLanguage(SystemCulture());
+        std::string chosen = Integration::Prefs::Store().GetString(PlayerLanguageKey);
+        SetLanguage(!chosen.empty() && LocalizationLoader::LoadCheckCulture(chosen) ? chosen
+                                                                                    : SystemCulture());
         s.settingFirst = false;
     }
     if (s.currentCulture.empty()) s.currentCulture = std::string(DefaultCulture);
@@ -100,6 +103,23 @@ void CultureManager::SetLanguage(std::string_view language) {
     if (changed && wasSet && LocalizationLoader::IsLoaded()) LocalizationLoader::ReloadResources();
     std::string fired = s.currentCulture;
     s.cultureChanged.Invoke(fired);
+}
+
+void CultureManager::ChooseLanguage(std::string_view language) {
+    engine::IPreferencesStore& prefs = Integration::Prefs::Store();
+    if (language.empty()) {
+        prefs.DeleteKey(PlayerLanguageKey);
+        SetLanguage(AutomaticCulture());
+    } else {
+        SetLanguage(language);
+        prefs.SetString(PlayerLanguageKey, CurrentCulture());
+    }
+    prefs.Save();
+}
+
+std::string CultureManager::AutomaticCulture() {
+    const std::string& system = SystemCulture();
+    return LocalizationLoader::LoadCheckCulture(system) ? system : std::string(DefaultCulture);
 }
 
 const std::string& CultureManager::SystemCulture() {

@@ -22,6 +22,13 @@ public:
     // Sets the culture: `language` if its table ships, English otherwise. A table already loaded
     // for another culture is reloaded first, so bound labels refresh in the new language.
     static void SetLanguage(std::string_view language);
+    // The language the player picked in the settings: kept in the preferences under
+    // "PlayerLanguage" and used from the next start on; an empty name goes back to the automatic one.
+    static constexpr std::string_view PlayerLanguageKey = "PlayerLanguage";
+    static void ChooseLanguage(std::string_view language);
+    // The culture without a choice of the player: the system culture if its table ships, English
+    // otherwise.
+    static std::string AutomaticCulture();
     // The desktop's language as a culture name; computed once.
     static const std::string& SystemCulture();
 
