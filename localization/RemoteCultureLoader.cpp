@@ -1,7 +1,5 @@
 #include "localization/RemoteCultureLoader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -23,8 +21,6 @@
 namespace Localization {
 
 namespace {
-
-using Json = nlohmann::json;
 
 bool StartsWithHttps(std::string_view url) {
     if (url.size() < 8) return false;
@@ -172,27 +168,6 @@ bool RemoteCultureLoader::AttemptToLoadBundle(const AssetBundles::BundleAssetsPt
     return true;
 }
 
-bool RemoteCultureLoader::ParseOverlay(std::string_view payload, Overlay& out, std::string* error) {
-    out.clear();
-    auto fail = [&](std::string why) {
-        out.clear();
-        if (error) *error = std::move(why);
-        return false;
-    };
-    if (payload.size() > MaxOverlayBytes) return fail("the overlay is larger than its cap");
-    Json doc = Json::parse(payload.begin(), payload.end(), nullptr, false);
-    if (doc.is_discarded()) return fail("the overlay is not JSON");
-    if (!doc.is_object()) return fail("the overlay is not a JSON object");
-    if (doc.size() > MaxOverlayKeys) return fail("the overlay has too many keys");
-    out.reserve(doc.size());
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (!it.value().is_string()) return fail("the text of '" + it.key() + "' is not a string");
-        if (it.key().empty()) continue;
-        out.emplace_back(it.key(), it.value().get<std::string>());
-    }
-    return true;
-}
-
 bool RemoteCultureLoader::CombineResources(std::string_view dataPayload) {
     // Parsed whole first: a payload that fails leaves the table, and the overlay on it, as they are.
     Overlay overlay;
@@ -294,44 +269,16 @@ void RemoteCultureLoader::ReceiveCultureData(std::string overlayJson, const std:
     if (CombineResources(_localeJSON)) _localCultureData[id] = RemoteCultureData{false, {}, _localeJSON};
 }
 
+bool RemoteCultureLoader::ParseOverlay(std::string_view payload, Overlay& out, std::string* error) {
+    return CultureData::ParseOverlay(payload, out, error);
+}
+
 bool RemoteCultureLoader::ParseCache(std::string_view json, CultureDataMap& out, std::string* error) {
-    out.clear();
-    auto fail = [&](std::string why) {
-        out.clear();
-        if (error) *error = std::move(why);
-        return false;
-    };
-    if (json.size() > MaxCacheBytes) return fail("the stored data is larger than its cap");
-    Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) return fail("not JSON");
-    if (!doc.is_object()) return fail("not a JSON object");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const Json& v = it.value();
-        if (!v.is_object()) return fail("the entry '" + it.key() + "' is not an object");
-        RemoteCultureData d;
-        auto has = v.find("HasAssetBundle");
-        auto id = v.find("BundleId");
-        auto text = v.find("JSON");
-        if (has != v.end() && !has->is_boolean())
-            return fail("HasAssetBundle of '" + it.key() + "' is not a bool");
-        if (id != v.end() && !id->is_string() && !id->is_null())
-            return fail("BundleId of '" + it.key() + "' is not a string");
-        if (text != v.end() && !text->is_string() && !text->is_null())
-            return fail("JSON of '" + it.key() + "' is not a string");
-        d.HasAssetBundle = has != v.end() && has->get<bool>();
-        if (id != v.end() && id->is_string()) d.BundleId = id->get<std::string>();
-        if (text != v.end() && text->is_string()) d.JSON = text->get<std::string>();
-        out[it.key()] = std::move(d);
-    }
-    return true;
+    return CultureData::ParseCache(json, out, error);
 }
 
 std::string RemoteCultureLoader::WriteCache(const CultureDataMap& data) {
-    Json doc = Json::object();
-    for (const auto& [id, d] : data)
-        doc[id] = Json{{"HasAssetBundle", d.HasAssetBundle}, {"BundleId", d.BundleId}, {"JSON", d.JSON}};
-    // Texts from outside may hold bytes that are not UTF-8: they are replaced, never a throw.
-    return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return CultureData::WriteCache(data);
 }
 
 }  // namespace Localization

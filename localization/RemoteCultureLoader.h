@@ -20,29 +20,20 @@
 #include "engine/core/Event.h"
 #include "engine/io/IWebRequests.h"
 #include "framework/IUpdatable.h"
+#include "localization/CultureData.h"
 
 namespace Localization {
 
-struct RemoteCultureData {
-    bool HasAssetBundle = false;
-    std::string BundleId;
-    std::string JSON;
-    bool operator==(const RemoteCultureData&) const = default;
-};
-
 class RemoteCultureLoader : public engine::Component, public UpdateSystem::IUpdatable {
 public:
-    using CultureDataMap = std::map<std::string, RemoteCultureData, std::less<>>;
-    using Overlay = std::vector<std::pair<std::string, std::string>>;
+    using CultureDataMap = CultureData::CultureDataMap;
+    using Overlay = CultureData::Overlay;
 
     static constexpr std::string_view CultureFetchRequest = "culture_fetch";
     static constexpr std::string_view SystemCulture = "system_culture";
     static constexpr std::string_view CacheKey = "LocalizationCache";
     static constexpr float RetryDelay = 3.0f;
     static constexpr float FallbackRequestTimeout = 4.0f;
-    static constexpr std::size_t MaxOverlayBytes = 256u << 10;
-    static constexpr std::size_t MaxCacheBytes = 2u << 20;
-    static constexpr std::size_t MaxOverlayKeys = 4096;
     static constexpr std::size_t MaxFontBundleBytes = 32u << 20;
     static constexpr std::size_t MaxFontBytes = 24u << 20;
 

@@ -10,6 +10,19 @@ std::string LocalText(std::string_view key) {
     return Localization::Locale::GetLocal(key);
 }
 
+engine::Text* Localized(engine::Text* text, std::string_view key, std::string_view prefix) {
+    if (prefix.empty()) {
+        Localization::Locale::Bind(text, key);
+    } else {
+        // A literal piece is marked with "$"; the prefix never holds one.
+        std::string literal;
+        for (char c : prefix)
+            if (c != '$' && c != '|') literal.push_back(c);
+        Localization::Locale::BindMultikey(text, "$" + literal + "$|" + std::string(key), '|');
+    }
+    return text;
+}
+
 void ClearBackKey() {
     PhysicalBackButton::ResetBackButtonCallback();
 }

@@ -12,11 +12,15 @@
 
 namespace engine {
 class Component;
-}
+class Text;
+}  // namespace engine
 
 namespace UI::Bridge {
 
 std::string LocalText(std::string_view key);
+// Fills `text` with the key's text now and again on every change of language; `prefix` (an icon, a
+// number) goes before it unchanged. Returns `text`.
+engine::Text* Localized(engine::Text* text, std::string_view key, std::string_view prefix = {});
 void ClearBackKey();
 void SetBackKey(std::function<void()> action);
 void GoToMainMenu();
