@@ -288,7 +288,7 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
 
     GameObject* title = S::Node("Title", panel->transform());
     S::Place(title, {0.5f, 1.0f}, {820, 110}, {0, -190});
-    S::Label(title, L(titleKey), 84, S::kInk);
+    K(S::Label(title, L(titleKey), 84, S::kInk), titleKey);
     GameObject* level = S::Node("Level", panel->transform());
     S::Place(level, {0.5f, 1.0f}, {820, 70}, {0, -268});
     p.LevelNumberText = S::Label(level, "", 48, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);

@@ -131,8 +131,8 @@ const std::string& ContinueOfferPopup::TimerTextValue() const {
 
 void ContinueOfferPopup::Init(std::int64_t levelNumber) {
     if (_parts.LevelNumberText)
-        _parts.LevelNumberText->SetText(Localization::Locale::GetLocal("level") + " " +
-                                        std::to_string(levelNumber + 1));
+        Localization::Locale::BindMultikey(_parts.LevelNumberText,
+                                           "level|$ " + std::to_string(levelNumber + 1) + "$", '|');
     if (_parts.SoftCurrencyText)
         _parts.SoftCurrencyText->SetText(Localization::Locale::Number(SoftCurrency()));
     if (_parts.PriceText) _parts.PriceText->SetText(Localization::Locale::Number(Price()));

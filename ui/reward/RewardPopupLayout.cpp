@@ -108,7 +108,8 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     (void)ribbonRim;
     auto* ribbon = Art::Panel("Ribbon", card->transform(), {0.5f, 1.0f}, {0, 0}, {700, 140}, P::Gold);
     auto* level =
-        Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {680, 130}, "Level 1", 76, P::White);
+        Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {680, 130}, "", 76, P::White);
+    Bridge::Localized(level, "level", {}, " 1");
     popup->_levelNumberText = level;
     Bridge::Localized(Art::Label("Complete", card->transform(), {0.5f, 1.0f}, {0, -140}, {800, 90},
                                  Bridge::LocalText("complete"), 60, Art::Rgb(170, 214, 255)),
