@@ -56,7 +56,7 @@ void LocalizationLoader::LoadResources(std::string_view culture) {
     s.loading = true;
     s.localeKvp.clear();
     if (!LoadCheckCulture(culture)) {
-        engine::Log::Error("LocalizationLoader: no locale table for '" + std::string(culture) + "'");
+        engine::Log::Error("LocalizationLoader: locale table not found for '" + std::string(culture) + "'");
         s.loading = false;
         s.loaded = true;
         return;
