@@ -36,7 +36,7 @@ void DropdownLocalizer::Fill() {
     if (engine::Text* caption = dropdown->captionText()) Locale::Unbind(caption);
     std::vector<engine::Dropdown::OptionData> options = dropdown->options();
     for (size_t i = 0; i < options.size() && i < Keys.size(); ++i)
-        options[i].text = Locale::GetValue(Keys[i]);
+        options[i].text = Locale::ParsedValue(Keys[i], '|');
     const int value = dropdown->value();
     dropdown->SetOptions(std::move(options));
     dropdown->SetValueWithoutNotify(value);

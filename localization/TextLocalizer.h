@@ -28,8 +28,9 @@ private:
     engine::Ref<engine::Text> _text;
 };
 
-// Put beside a drop-down: option i shows the text of Keys[i]. The caption shows the chosen
-// option's text, so it follows the selection as well as the culture.
+// Put beside a drop-down: option i shows the text of Keys[i] (read as by Locale::ParsedValue, so
+// "$Deutsch$" is literal text). The caption shows the chosen option's text, so it follows the
+// selection as well as the culture.
 class DropdownLocalizer : public engine::Component {
 public:
     std::string TypeName() const override { return "DropdownLocalizer"; }
