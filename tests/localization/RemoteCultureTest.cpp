@@ -1,6 +1,7 @@
 // The remote overlay of texts, its stored copy and the font bundle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,10 +189,19 @@ TEST_F(RemoteCulture, TheFontBundleComesOverHttpsOnlyAndAddsFallbacks) {
 }
 
 TEST_F(RemoteCulture, AnOverlayIsForTheDevicesLanguageNotAPickedOne) {
+    const auto dir = _dir.Path() / "res" / "Localization" / "Klingon";
+    engine::FileSystem::CreateDirectory(dir);
+    ASSERT_TRUE(engine::FileSystem::WriteAllTextAtomic(dir / "locale", "play:Quj\n"));
+    setenv("PD_RESOURCE_DIR", (_dir.Path() / "res").c_str(), 1);
     RemoteCultureLoader* loader = MakeLoader();
     loader->ReceiveCultureData(R"({"play":"Kick off"})", "");
     EXPECT_EQ(Locale::GetLocal("play"), "Kick off");
     EXPECT_EQ(loader->LocalCultureData().count("English_Fallback"), 1u);
+    CultureManager::SetLanguage("Klingon");
+    EXPECT_EQ(Locale::GetLocal("play"), "Quj") << "the English overlay stays off the picked table";
+    CultureManager::SetLanguage("English");
+    EXPECT_EQ(Locale::GetLocal("play"), "Kick off") << "and comes back with the device's language";
+    unsetenv("PD_RESOURCE_DIR");
 }
 
 }  // namespace
