@@ -41,6 +41,11 @@ void DropdownLocalizer::Fill() {
     dropdown->SetOptions(std::move(options));
     dropdown->SetValueWithoutNotify(value);
     dropdown->RefreshShownValue();
+    // An open list shows the old texts: open it again with the new ones.
+    if (dropdown->isExpanded()) {
+        dropdown->Hide();
+        dropdown->Show();
+    }
 }
 
 }  // namespace Localization

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MemoryPreferencesStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -106,7 +107,9 @@ TEST_F(WithTestCulture, DestroyedLabelsLeaveTheirBindingsBehindOnASceneChange) {
 }
 
 TEST_F(WithTestCulture, DropdownCaptionFollowsTheSelectionAcrossCultureChanges) {
-    engine::GameObject* go = engine::CreateUIObject("Dropdown");
+    engine::GameObject* canvas = engine::CreateUIObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* go = engine::CreateUIObject("Dropdown", canvas->transform());
     auto* dropdown = go->AddComponent<engine::Dropdown>();
     dropdown->SetCaptionText(MakeLabel("Caption"));
     dropdown->AddOptions({"", ""});
@@ -118,7 +121,13 @@ TEST_F(WithTestCulture, DropdownCaptionFollowsTheSelectionAcrossCultureChanges) 
     EXPECT_EQ(dropdown->captionText()->text(), "one");
     dropdown->SetValue(1);
     EXPECT_EQ(dropdown->captionText()->text(), "two");
+    dropdown->Show();
     CultureManager::SetLanguage("Klingon");
+    ASSERT_TRUE(dropdown->isExpanded());
+    engine::Transform* item = dropdown->list()->transform()->Find("Viewport/Content/Option 0");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->gameObject()->GetComponentInChildren<engine::Text>()->text(), "wa'")
+        << "the open list too";
     EXPECT_EQ(dropdown->options()[0].text, "wa'");
     EXPECT_EQ(dropdown->captionText()->text(), "cha'") << "the caption shows the chosen option";
 }
