@@ -16,6 +16,7 @@
 #include "localization/CultureManager.h"
 #include "localization/Locale.h"
 #include "localization/LocalizationLoader.h"
+#include "profile/PlayerProfile.h"
 #include "services/Prefs.h"
 #include "tests/match/FlowFixtures.h"
 #include "tests/support/TempDir.h"
@@ -45,6 +46,7 @@ TEST(Language, EveryLabelOfTheGameFollowsAChangeOfLanguage) {
     Localization::CultureManager::SetLanguage("Bracketed");
     g.harness.Step(2);
 
+    const std::string teamName = PlayerControl::PlayerProfile::GetStringValue("TeamName").value_or("");
     std::vector<engine::Text*> labels;
     engine::Runtime::Current().FindObjectsOfType(labels, true);
     ASSERT_GT(labels.size(), 20u);
@@ -53,6 +55,7 @@ TEST(Language, EveryLabelOfTheGameFollowsAChangeOfLanguage) {
         // What the player typed (the team name) is theirs, not the table's.
         if (engine::Transform* parent = label->transform()->parent())
             if (parent->gameObject()->GetComponent<engine::InputField>()) continue;
+        if (label->text() == teamName) continue;
         // What is left once the new table's texts are taken out.
         std::string shown = label->text();
         if (shown.find('[') != std::string::npos) ++bracketedLabels;
