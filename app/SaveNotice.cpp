@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/Locale.h"
 #include "profile/PlayerProfile.h"
 
 namespace app {
@@ -50,7 +51,7 @@ void SaveNotice::Show(const std::string& why) {
     labelRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     labelRect->SetSizeDelta({-60.0f, -30.0f});
     auto* text = label->AddComponent<engine::Text>();
-    text->SetText("Progress is not being saved\n" + why);
+    text->SetText(Localization::Locale::GetLocal("progressNotSaved") + "\n" + why);
     text->SetFontSize(40);
     text->SetBold(true);
     text->SetWrap(true);

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "framework/AutoPooler.h"
 #include "framework/GenericPooler.h"
+#include "localization/Locale.h"
+#include "localization/RemoteCultureLoader.h"
 #include "profile/AchievementProcessor.h"
 #include "profile/AchievementReporter.h"
 #include "profile/PlayerProfile.h"
@@ -92,14 +94,15 @@ void BuildPicture() {
     // A gold sash across the board, as on the stadium's own.
     Rectangle("Sash", board->transform(), {0.9f, 0.0f}, {0.94f, 1.0f}, {0, 0}, {0, 0},
               Rgb(255, 206, 48, 0.55f));
-    engine::Text* title = Label("Title", board->transform(), "PITCH DASH", 130, true, engine::Color::white());
+    engine::Text* title = Label("Title", board->transform(), Localization::Locale::GetLocal("gameTitle"), 130,
+                                true, engine::Color::white());
     title->SetOutline(Rgb(8, 14, 34), 3.0f);
     engine::GameObject* tipObject = engine::CreateUIObject("Tip", root);
     auto* tipRect = tipObject->GetComponent<engine::RectTransform>();
     tipRect->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
     tipRect->SetAnchoredPosition({0, -20});
     tipRect->SetSizeDelta({-120, 120});
-    Label("Text", tipObject->transform(), "Tap when a green zone faces the passer", 46, true,
+    Label("Text", tipObject->transform(), Localization::Locale::GetLocal("preloaderTip"), 46, true,
           engine::Color::white())
         ->SetOutline(Rgb(4, 90, 50), 2.0f);
 
@@ -143,6 +146,8 @@ void BuildPreloaderScene(engine::Scene&) {
     boot->AddComponent<SDKBootCore>();
     boot->AddComponent<Pooling::GenericPooler>();
     boot->AddComponent<Pooling::AutoPooler>();
+    // Lays the stored overlay of remote texts over the locale table when it first loads.
+    boot->AddComponent<Localization::RemoteCultureLoader>();
     auto* core = boot->AddComponent<PlayerSystemsBootCore>();
     core->_achievementReporter = reporter;
     core->_achievementProcessor = processor;

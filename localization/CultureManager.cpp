@@ -1,10 +1,11 @@
 #include "localization/CultureManager.h"
 
-#include <cstdlib>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "localization/LocalizationLoader.h"
+#include "services/Prefs.h"
 
 namespace Localization {
 
@@ -21,32 +22,55 @@ CultureState& S() {
     return engine::Runtime::Current().State<CultureState>();
 }
 
-// ISO 639 language codes as the desktop writes them, to the platform's culture names.
-struct CodeName {
-    std::string_view code;
+struct OwnName {
     std::string_view culture;
+    std::string_view name;
 };
-constexpr CodeName kLanguages[] = {
-    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
-    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},         {"da", "Danish"},
-    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
-    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},        {"el", "Greek"},
-    {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
-    {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},
-    {"ko", "Korean"},        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"nb", "Norwegian"},
-    {"nn", "Norwegian"},     {"no", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
-    {"ro", "Romanian"},      {"ru", "Russian"},       {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
-    {"bs", "SerboCroatian"}, {"sh", "SerboCroatian"}, {"sk", "Slovak"},        {"sl", "Slovenian"},
-    {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
-    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
+// Each language in its own words, for the language choice.
+constexpr OwnName kOwnNames[] = {
+    {"Afrikaans", "Afrikaans"},
+    {"Arabic", "العربية"},
+    {"Basque", "Euskara"},
+    {"Belarusian", "Беларуская"},
+    {"Bulgarian", "Български"},
+    {"Catalan", "Català"},
+    {"Chinese", "中文"},
+    {"Czech", "Čeština"},
+    {"Danish", "Dansk"},
+    {"Dutch", "Nederlands"},
+    {"English", "English"},
+    {"Estonian", "Eesti"},
+    {"Faroese", "Føroyskt"},
+    {"Finnish", "Suomi"},
+    {"French", "Français"},
+    {"German", "Deutsch"},
+    {"Greek", "Ελληνικά"},
+    {"Hebrew", "עברית"},
+    {"Hungarian", "Magyar"},
+    {"Icelandic", "Íslenska"},
+    {"Indonesian", "Bahasa Indonesia"},
+    {"Italian", "Italiano"},
+    {"Japanese", "日本語"},
+    {"Korean", "한국어"},
+    {"Latvian", "Latviešu"},
+    {"Lithuanian", "Lietuvių"},
+    {"Norwegian", "Norsk"},
+    {"Polish", "Polski"},
+    {"Portuguese", "Português"},
+    {"Romanian", "Română"},
+    {"Russian", "Русский"},
+    {"SerboCroatian", "Srpskohrvatski"},
+    {"Slovak", "Slovenčina"},
+    {"Slovenian", "Slovenščina"},
+    {"Spanish", "Español"},
+    {"Swedish", "Svenska"},
+    {"Thai", "ไทย"},
+    {"Turkish", "Türkçe"},
+    {"Ukrainian", "Українська"},
+    {"Vietnamese", "Tiếng Việt"},
+    {"ChineseSimplified", "简体中文"},
+    {"ChineseTraditional", "繁體中文"},
 };
-
-std::string_view Lower(std::string_view s, std::string& buffer) {
-    buffer.assign(s);
-    for (char& c : buffer)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return buffer;
-}
 
 }  // namespace
 
@@ -58,7 +82,9 @@ const std::string& CultureManager::CurrentCulture() {
     CultureState& s = S();
     if (s.currentCulture.empty() && !s.settingFirst) {
         s.settingFirst = true;
-        SetLanguage(SystemCulture());
+        std::string chosen = Integration::Prefs::Store().GetString(PlayerLanguageKey);
+        SetLanguage(!chosen.empty() && LocalizationLoader::LoadCheckCulture(chosen) ? chosen
+                                                                                    : SystemCulture());
         s.settingFirst = false;
     }
     if (s.currentCulture.empty()) s.currentCulture = std::string(DefaultCulture);
@@ -79,40 +105,52 @@ void CultureManager::SetLanguage(std::string_view language) {
     s.cultureChanged.Invoke(fired);
 }
 
+void CultureManager::ChooseLanguage(std::string_view language) {
+    engine::IPreferencesStore& prefs = Integration::Prefs::Store();
+    if (language.empty()) {
+        prefs.DeleteKey(PlayerLanguageKey);
+        SetLanguage(AutomaticCulture());
+    } else {
+        SetLanguage(language);
+        prefs.SetString(PlayerLanguageKey, CurrentCulture());
+    }
+    prefs.Save();
+}
+
+std::string CultureManager::AutomaticCulture() {
+    const std::string& system = SystemCulture();
+    return LocalizationLoader::LoadCheckCulture(system) ? system : std::string(DefaultCulture);
+}
+
 const std::string& CultureManager::SystemCulture() {
     CultureState& s = S();
-    if (s.systemCulture.empty()) {
-        std::string_view posix;
-        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* v = std::getenv(var);
-            if (v && *v) {
-                posix = v;
-                break;
-            }
-        }
-        s.systemCulture = CultureFromLocaleName(posix);
-    }
+    if (s.systemCulture.empty()) s.systemCulture = Known(engine::Application::systemLanguage());
     return s.systemCulture;
 }
 
 std::string CultureManager::CultureFromLocaleName(std::string_view posixLocale) {
-    // language[_territory][.codeset][@modifier]
-    std::string buffer;
-    std::string_view lower = Lower(posixLocale, buffer);
-    std::string_view language = lower.substr(0, lower.find_first_of("_.@-"));
-    std::string_view rest = lower.substr(language.size());
-    std::string_view territory;
-    if (!rest.empty() && (rest.front() == '_' || rest.front() == '-')) {
-        territory = rest.substr(1, rest.find_first_of(".@", 1) - 1);
-    }
-    if (language == "zh") {
-        const bool traditional = territory == "tw" || territory == "hk" || territory == "mo" ||
-                                 lower.find("hant") != std::string_view::npos;
-        return traditional ? "ChineseTraditional" : "ChineseSimplified";
-    }
-    for (const CodeName& entry : kLanguages)
-        if (entry.code == language) return std::string(entry.culture);
+    return Known(engine::Application::LanguageFromLocaleName(posixLocale));
+}
+
+std::string CultureManager::Known(std::string_view language) {
+    for (std::string_view name : KnownCultures())
+        if (name == language) return std::string(name);
     return std::string(DefaultCulture);
+}
+
+std::string CultureManager::OwnName(std::string_view culture) {
+    for (const auto& entry : kOwnNames)
+        if (entry.culture == culture) return std::string(entry.name);
+    return std::string(culture);
+}
+
+std::vector<CultureManager::CultureOption> CultureManager::ShippedCultures() {
+    std::vector<CultureOption> out;
+    for (std::string& culture : LocalizationLoader::ShippedCultures()) {
+        std::string own = OwnName(culture);
+        out.push_back({std::move(culture), std::move(own)});
+    }
+    return out;
 }
 
 const std::vector<std::string_view>& CultureManager::KnownCultures() {

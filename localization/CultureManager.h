@@ -1,6 +1,7 @@
 #pragma once
-// Which language the texts are shown in: the desktop's language (LC_ALL, LC_MESSAGES, LANG) when a
-// table ships for it, English otherwise, or the language the player picked.
+// Which language the texts are shown in: the desktop's language (engine::Application's, from
+// LC_ALL, LC_MESSAGES or LANG) when a table ships for it, English otherwise, or the language the
+// player picked.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,13 @@ public:
     // Sets the culture: `language` if its table ships, English otherwise. A table already loaded
     // for another culture is reloaded first, so bound labels refresh in the new language.
     static void SetLanguage(std::string_view language);
+    // The language the player picked in the settings: kept in the preferences under
+    // "PlayerLanguage" and used from the next start on; an empty name goes back to the automatic one.
+    static constexpr std::string_view PlayerLanguageKey = "PlayerLanguage";
+    static void ChooseLanguage(std::string_view language);
+    // The culture without a choice of the player: the system culture if its table ships, English
+    // otherwise.
+    static std::string AutomaticCulture();
     // The desktop's language as a culture name; computed once.
     static const std::string& SystemCulture();
 
@@ -29,6 +37,17 @@ public:
     static std::string CultureFromLocaleName(std::string_view posixLocale);
     // Every culture name the platform knows.
     static const std::vector<std::string_view>& KnownCultures();
+    // `language` if the platform knows it, English otherwise ("Unknown" included).
+    static std::string Known(std::string_view language);
+
+    // The cultures that ship a table, sorted by culture name, each with its name in its own
+    // language ("Deutsch") for the language choice.
+    struct CultureOption {
+        std::string Culture;
+        std::string OwnName;
+    };
+    static std::vector<CultureOption> ShippedCultures();
+    static std::string OwnName(std::string_view culture);
 };
 
 }  // namespace Localization

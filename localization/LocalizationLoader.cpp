@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
+#include "localization/CultureData.h"
 #include "localization/CultureManager.h"
 
 namespace Localization {
@@ -55,7 +56,7 @@ void LocalizationLoader::LoadResources(std::string_view culture) {
     s.loading = true;
     s.localeKvp.clear();
     if (!LoadCheckCulture(culture)) {
-        engine::Log::Error("LocalizationLoader: no locale table for '" + std::string(culture) + "'");
+        engine::Log::Error("LocalizationLoader: locale table not found for '" + std::string(culture) + "'");
         s.loading = false;
         s.loaded = true;
         return;
@@ -83,34 +84,7 @@ bool LocalizationLoader::LoadCheckCulture(std::string_view culture) {
 }
 
 void LocalizationLoader::Parse(std::string_view text, Table& into) {
-    std::vector<std::string_view> pieces;
-    size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = text.size();
-        std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        if (line.empty()) continue;
-
-        pieces.clear();
-        size_t p = 0;
-        while (p <= line.size()) {
-            size_t q = line.find(':', p);
-            if (q == std::string_view::npos) q = line.size();
-            if (q > p) pieces.push_back(line.substr(p, q - p));
-            p = q + 1;
-        }
-        if (pieces.empty()) continue;
-        std::string_view key = pieces.front();
-        if (key.substr(0, 2) == "//") continue;
-
-        std::string value;
-        for (size_t i = 1; i < pieces.size(); ++i) {
-            if (i > 1) value.push_back(':');
-            value.append(pieces[i]);
-        }
-        into.insert_or_assign(std::string(key), std::move(value));
-    }
+    CultureData::ParseLocale(text, into);
 }
 
 bool LocalizationLoader::IsCultureName(std::string_view culture) {

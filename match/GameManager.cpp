@@ -405,7 +405,8 @@ void GameManager::GenerateField(const Configs::FieldData& fieldData) {
     if (GameField::Field* field = _field.get()) field->transform()->SetPosition(goalPos);
 
     if (engine::Text* text = _levelGameUIText.get())
-        text->SetText(Localization::Locale::GetLocal("level") + " " + std::to_string(_currentLevelIndex + 1));
+        Localization::Locale::BindMultikey(text, "level|$ " + std::to_string(_currentLevelIndex + 1) + "$",
+                                           '|');
     if (engine::GameObject* label = _levelGameUIObject.get()) {
         label->SetActive(true);
         label->transform()->SetPosition({a.x > 0 ? -5.0f : 5.0f, a.y - 1.0f, a.z});

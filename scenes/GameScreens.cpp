@@ -198,9 +198,9 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     auto* hint = UI::Art::Panel("SwitchHint", picRt->transform(), {0.5f, 0.0f}, {330, 190}, {260, 76},
                                 UI::Art::Rgb(10, 40, 24, 150));
     hint->SetRaycastTarget(false);
-    UI::Art::Label("Text", hint->transform(), {0.5f, 0.5f}, {0, 2}, {260, 76},
-                   std::string("\uf0ec  ") + UI::Bridge::LocalText("switchPlayer"), 40,
-                   UI::Art::Rgb(255, 255, 255, 235));
+    UI::Bridge::Localized(UI::Art::Label("Text", hint->transform(), {0.5f, 0.5f}, {0, 2}, {260, 76}, "", 40,
+                                         UI::Art::Rgb(255, 255, 255, 235)),
+                          "switchPlayer", "\uf0ec  ");
     return preview;
 }
 

@@ -52,6 +52,16 @@ std::string L(const char* key) {
     return Localization::Locale::GetLocal(key);
 }
 
+// Labels that follow a change of language: bound to their key (after an icon, for KI).
+engine::Text* K(engine::Text* text, const char* key) {
+    Localization::Locale::Bind(text, key);
+    return text;
+}
+engine::Text* KI(engine::Text* text, const char* icon, const char* key) {
+    Localization::Locale::BindMultikey(text, std::string("$") + icon + "  $|" + key, '|');
+    return text;
+}
+
 std::string Icon(const char* icon, const std::string& text) {
     return std::string(icon) + "  " + text;
 }
@@ -102,12 +112,13 @@ MainMenuUISection* BuildMainMenu(engine::Transform* canvas, const InterfaceFacto
     GameObject* column = Column("Column", root->transform());
     GameObject* title = S::Node("Title", column->transform());
     S::Place(title, {0.5f, 1.0f}, {1000, 200}, {0, -S::kSafeTop - 110});
-    engine::Text* t = S::Label(title, "PITCH DASH", 150, S::kWhite);
+    engine::Text* t = K(S::Label(title, L("gameTitle"), 150, S::kWhite), "gameTitle");
     t->SetOutline(S::kPitchDark, 6.0f);
     GameObject* tagline = S::Node("Tagline", column->transform());
     S::Place(tagline, {0.5f, 1.0f}, {1000, 70}, {0, -S::kSafeTop - 225});
-    S::Label(tagline, "Pass.  Shoot.  Beat the clock.", 46, engine::Color(1, 1, 1, 0.8f),
-             engine::TextAnchor::MiddleCenter, false);
+    K(S::Label(tagline, L("tagline"), 46, engine::Color(1, 1, 1, 0.8f), engine::TextAnchor::MiddleCenter,
+               false),
+      "tagline");
     map = f.LevelMap ? f.LevelMap(column->transform()) : nullptr;
     section->SetLevelMap(map);
     BuildMenuOverlays(root, column, section);
@@ -194,7 +205,7 @@ Game::ComboPanel* BuildCombo(GameObject* column) {
     GameObject* group = S::Node("Group", root->transform(), true);
     GameObject* caption = S::Node("Caption", group->transform());
     S::Place(caption, {0.5f, 0.5f}, {600, 90}, {0, 60});
-    engine::Text* c = S::Label(caption, L("combo"), 64, S::kWhite);
+    engine::Text* c = K(S::Label(caption, L("combo"), 64, S::kWhite), "combo");
     c->SetOutline(S::kPitchDark, 5.0f);
     GameObject* value = S::Node("Value", group->transform());
     S::Place(value, {0.5f, 0.5f}, {600, 140}, {0, -40});
@@ -214,11 +225,12 @@ Game::LevelStartPopUp* BuildStartNotice(GameObject* column) {
     S::Panel(card, engine::Color(0.03f, 0.12f, 0.07f, 0.72f), 60)->SetRaycastTarget(false);
     GameObject* title = S::Node("Title", card->transform());
     S::Place(title, {0.5f, 0.5f}, {700, 120}, {0, 40});
-    S::Label(title, L("ready"), 96, S::kWhite);
+    K(S::Label(title, L("ready"), 96, S::kWhite), "ready");
     GameObject* hint = S::Node("Hint", card->transform());
     S::Place(hint, {0.5f, 0.5f}, {700, 70}, {0, -62});
-    S::Label(hint, Icon(engine::Icons::Mobile, L("tapToPass")), 48, S::kGold,
-             engine::TextAnchor::MiddleCenter, false);
+    KI(S::Label(hint, Icon(engine::Icons::Mobile, L("tapToPass")), 48, S::kGold,
+                engine::TextAnchor::MiddleCenter, false),
+       engine::Icons::Mobile, "tapToPass");
     return popup;
 }
 
@@ -251,9 +263,9 @@ Game::LevelGoalPopUp* BuildGoalNotice(GameObject* column) {
     popup->SetCanvasGroup(group);
     GameObject* shadow = S::Node("Shadow", notice->transform(), true);
     S::Rect(shadow)->SetAnchoredPosition({8, -10});
-    S::Label(shadow, L("goal"), 230, engine::Color(0, 0, 0, 0.35f));
+    K(S::Label(shadow, L("goal"), 230, engine::Color(0, 0, 0, 0.35f)), "goal");
     GameObject* text = S::Node("Text", notice->transform(), true);
-    engine::Text* t = S::Label(text, L("goal"), 230, S::kGold);
+    engine::Text* t = K(S::Label(text, L("goal"), 230, S::kGold), "goal");
     t->SetOutline(S::kGoldDark, 8.0f);
     return popup;
 }
@@ -282,13 +294,13 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
 
     GameObject* title = S::Node("Title", panel->transform());
     S::Place(title, {0.5f, 1.0f}, {820, 110}, {0, -190});
-    S::Label(title, L(titleKey), 84, S::kInk);
+    K(S::Label(title, L(titleKey), 84, S::kInk), titleKey);
     GameObject* level = S::Node("Level", panel->transform());
     S::Place(level, {0.5f, 1.0f}, {820, 70}, {0, -268});
     p.LevelNumberText = S::Label(level, "", 48, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
     GameObject* question = S::Node("Question", panel->transform());
     S::Place(question, {0.5f, 1.0f}, {820, 80}, {0, -350});
-    S::Label(question, L("continue"), 60, S::kPitch);
+    K(S::Label(question, L("continue"), 60, S::kPitch), "continue");
 
     GameObject* balance = S::Node("Balance", panel->transform());
     S::Place(balance, {0.5f, 1.0f}, {420, 84}, {0, -450});
@@ -304,7 +316,7 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
     S::Place(pay.Root, {0.5f, 1.0f}, {700, 170}, {0, -630});
     p.SoftCurrencyBtn = pay.Button;
     S::Rect(pay.Caption->gameObject())->SetOffsetMax({-230, 0});
-    pay.Caption->SetText(L("continueFor"));
+    K(pay.Caption, "continueFor");
     GameObject* price = S::Node("Price", pay.Face->transform());
     S::Place(price, {1.0f, 0.5f}, {250, 120}, {-150, 0});
     S::Panel(price, engine::Color(1, 1, 1, 0.45f), 40)->SetRaycastTarget(false);
@@ -317,7 +329,7 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
 
     GameObject* notEnough = S::Node("NotEnough", panel->transform());
     S::Place(notEnough, {0.5f, 1.0f}, {700, 60}, {0, -745});
-    S::Label(notEnough, L("notEnough"), 40, S::kCoral);
+    K(S::Label(notEnough, L("notEnough"), 40, S::kCoral), "notEnough");
     p.NotEnoughSoftCurrencyRoot = notEnough;
 
     S::ButtonParts watch =
@@ -325,12 +337,14 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
                       S::kWhite, {700, 150});
     S::Place(watch.Root, {0.5f, 1.0f}, {700, 150}, {0, -850});
     p.WatchAdsBtn = watch.Button;
+    KI(watch.Caption, engine::Icons::Play, "watch");
     GameObject* timerBtn = S::Node("TimerButton", panel->transform());
     S::Place(timerBtn, {0.5f, 1.0f}, {700, 150}, {0, -850});
     S::Panel(timerBtn, S::kPanelShade, 45);
     GameObject* timerCaption = S::Node("Caption", timerBtn->transform());
     S::Place(timerCaption, {0.5f, 1.0f}, {600, 50}, {30, -38});
-    S::Label(timerCaption, L("watchAgainIn"), 34, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
+    K(S::Label(timerCaption, L("watchAgainIn"), 34, S::kInkSoft, engine::TextAnchor::MiddleCenter, false),
+      "watchAgainIn");
     GameObject* timerText = S::Node("Text", timerBtn->transform());
     S::Place(timerText, {0.5f, 0.0f}, {600, 80}, {30, 50});
     p.TimerText = S::Label(timerText, "", 54, S::kInkSoft);
@@ -343,6 +357,7 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
                                          S::kInkSoft, {420, 110});
     S::Place(close.Root, {0.5f, 0.0f}, {420, 110}, {0, 70});
     p.CloseBtn = close.Button;
+    K(close.Caption, "noThanks");
     offer->SetParts(p);
     return offer;
 }
@@ -361,8 +376,9 @@ PromoBanner* BuildStandInBanner(GameObject* bannerObject) {
     }
     GameObject* sponsored = S::Node("Sponsored", bannerObject->transform());
     S::Place(sponsored, {0.5f, 1.0f}, {900, 70}, {0, -70});
-    S::Label(sponsored, L("sponsored"), 40, engine::Color(1, 1, 1, 0.75f), engine::TextAnchor::MiddleCenter,
-             false);
+    K(S::Label(sponsored, L("sponsored"), 40, engine::Color(1, 1, 1, 0.75f), engine::TextAnchor::MiddleCenter,
+               false),
+      "sponsored");
     GameObject* ball = S::Node("Ball", bannerObject->transform());
     S::Place(ball, {0.5f, 0.5f}, {380, 380}, {0, 250});
     S::Disc(ball, S::kWhite);
@@ -370,11 +386,11 @@ PromoBanner* BuildStandInBanner(GameObject* bannerObject) {
     S::Label(ballIcon, engine::Icons::Star, 210, S::kGold);
     GameObject* title = S::Node("Title", bannerObject->transform());
     S::Place(title, {0.5f, 0.5f}, {900, 160}, {0, -60});
-    engine::Text* t = S::Label(title, "PITCH DASH", 130, S::kWhite);
+    engine::Text* t = K(S::Label(title, L("gameTitle"), 130, S::kWhite), "gameTitle");
     t->SetOutline(S::kPitchDark, 6.0f);
     GameObject* text = S::Node("Text", bannerObject->transform());
     S::Place(text, {0.5f, 0.5f}, {860, 80}, {0, -170});
-    S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false);
+    K(S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false), "promoText");
     return banner;
 }
 
@@ -406,7 +422,7 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const In
         S::Place(tag, {0.0f, 1.0f}, {120, 60}, {92, -42});
         S::Panel(tag, engine::Color(0, 0, 0, 0.55f), 30);
         GameObject* tagText = S::Node("Text", tag->transform(), true);
-        S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f));
+        K(S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f)), "promoAd");
         banner = f.Banner(bannerObject);
     }
     if (!banner) banner = BuildStandInBanner(bannerObject);
@@ -418,6 +434,7 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const In
                       64, S::kGold, S::kInk, {600, 160});
     S::Place(download.Root, {0.5f, 0.0f}, {600, 160}, {0, 150});
     p.DownloadBtn = download.Button;
+    K(download.Caption, f.Banner ? "promoGet" : "downloadNow");
 
     // The close button is the skip button: a countdown until skipping is allowed, then the cross.
     S::ButtonParts close =

@@ -51,6 +51,16 @@ std::string WithIcon(const char* icon, const std::string& text) {
     return std::string(icon) + "  " + text;
 }
 
+// Labels that follow a change of language: bound to their key, after an icon for KI.
+engine::Text* K(engine::Text* text, const char* key) {
+    Localization::Locale::Bind(text, key);
+    return text;
+}
+engine::Text* KI(engine::Text* text, const char* icon, const char* key) {
+    Localization::Locale::BindMultikey(text, std::string("$") + icon + "  $|" + key, '|');
+    return text;
+}
+
 GameObject* Column(const char* name, engine::Transform* parent) {
     GameObject* column = S::Node(name, parent, true);
     auto* rt = S::Rect(column);
@@ -61,7 +71,7 @@ GameObject* Column(const char* name, engine::Transform* parent) {
 
 // The veil and the card of an overlay; returns the card.
 GameObject* OverlayFrame(OverlaySection* section, GameObject* host, float height, const char* icon,
-                         engine::Color accent, const std::string& title) {
+                         engine::Color accent, const char* titleKey) {
     GameObject* shadow = S::Node("Shadow", host->transform(), true);
     S::Fill(shadow, S::kShadow);
     section->_shadowBG = shadow;
@@ -91,7 +101,7 @@ GameObject* OverlayFrame(OverlaySection* section, GameObject* host, float height
 
     GameObject* titleObject = S::Node("Title", panel->transform());
     S::Place(titleObject, {0.5f, 1.0f}, {820, 110}, {0, -175});
-    S::Label(titleObject, title, 80, S::kInk);
+    K(S::Label(titleObject, L(titleKey), 80, S::kInk), titleKey);
 
     S::ButtonParts close = S::MakeButton("CloseButton", panel->transform(), engine::Icons::Close, 56,
                                          S::kCoral, S::kWhite, {110, 110});
@@ -102,7 +112,7 @@ GameObject* OverlayFrame(OverlaySection* section, GameObject* host, float height
 
 // A row of the panel: a light strip with a round icon and a caption on the left.
 GameObject* Row(const std::string& name, GameObject* panel, float y, const char* icon, engine::Color accent,
-                const std::string& caption) {
+                const char* captionKey) {
     GameObject* row = S::Node(name, panel->transform());
     S::Place(row, {0.5f, 1.0f}, {kRowWidth, 120}, {0, y});
     S::Panel(row, S::kPanelShade, 40);
@@ -115,7 +125,8 @@ GameObject* Row(const std::string& name, GameObject* panel, float y, const char*
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetOffsetMin({130, 0});
     rt->SetOffsetMax({-240, 0});
-    S::Label(label, caption, 50, S::kInk, engine::TextAnchor::MiddleLeft);
+    engine::Text* text = S::Label(label, L(captionKey), 50, S::kInk, engine::TextAnchor::MiddleLeft);
+    if (*captionKey) K(text, captionKey);
     return row;
 }
 
@@ -149,9 +160,10 @@ Btn* Switch(GameObject* row) {
 }
 
 engine::Button* WideButton(const char* name, GameObject* panel, Vector2 pos, const char* icon,
-                           const std::string& caption, engine::Color face, engine::Color text) {
+                           const char* captionKey, engine::Color face, engine::Color text) {
     S::ButtonParts b =
-        S::MakeButton(name, panel->transform(), WithIcon(icon, caption), 46, face, text, {375, 130});
+        S::MakeButton(name, panel->transform(), WithIcon(icon, L(captionKey)), 46, face, text, {375, 130});
+    KI(b.Caption, icon, captionKey);
     S::Place(b.Root, {0.5f, 1.0f}, {375, 130}, pos);
     return b.Button;
 }
@@ -162,11 +174,11 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
     using namespace SettingsMenu;
     GameObject* host = S::Node("SettingsMenu", parent, true);
     auto* section = host->AddComponent<SettingsMenuUISection>();
-    GameObject* panel = OverlayFrame(section, host, 1270, engine::Icons::Gear, S::kPitch, L("settings"));
+    GameObject* panel = OverlayFrame(section, host, 1270, engine::Icons::Gear, S::kPitch, "settings");
 
-    Switch<SoundBtn>(Row("SoundToggle", panel, -300, engine::Icons::SoundOn, S::kSky, L("sound")));
-    Switch<MusicBtn>(Row("MusicToggle", panel, -435, kMusicIcon, S::kSky, L("music")));
-    Switch<VibrationBtn>(Row("VibrationToggle", panel, -570, engine::Icons::Mobile, S::kSky, L("vibration")));
+    Switch<SoundBtn>(Row("SoundToggle", panel, -300, engine::Icons::SoundOn, S::kSky, "sound"));
+    Switch<MusicBtn>(Row("MusicToggle", panel, -435, kMusicIcon, S::kSky, "music"));
+    Switch<VibrationBtn>(Row("VibrationToggle", panel, -570, engine::Icons::Mobile, S::kSky, "vibration"));
 
     // The free row: a drop-down (the language) goes here.
     engine::Ref<GameObject> panelRef = panel;
@@ -174,7 +186,10 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
                                           std::string_view label) -> engine::Dropdown* {
         GameObject* p = panelRef.get();
         if (!p) return nullptr;
-        GameObject* row = Row(std::string(name), p, -705, kGlobeIcon, S::kSky, std::string(label));
+        GameObject* row = Row(std::string(name), p, -705, kGlobeIcon, S::kSky, "");
+        if (auto* caption = row->transform()->Find("Caption"))
+            if (auto* text = caption->gameObject()->GetComponentInChildren<engine::Text>())
+                text->SetText(label);
         GameObject* box = S::Node("Dropdown", row->transform());
         S::Place(box, {1.0f, 0.5f}, {300, 90}, {-170, 0});
         engine::Image* face = S::Panel(box, S::kWhite, 30);
@@ -197,15 +212,14 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
 
     // Links and services, two by two.
     // Each button's behaviour lives on the button, so switching the button off stops it.
-    engine::Button* achievementsButton =
-        WideButton("AchievementsButton", panel, {-197, -870}, engine::Icons::Trophy, L("achievements"),
-                   S::kGold, S::kInk);
+    engine::Button* achievementsButton = WideButton("AchievementsButton", panel, {-197, -870},
+                                                    engine::Icons::Trophy, "achievements", S::kGold, S::kInk);
     achievementsButton->gameObject()->AddComponent<AchievementsBtn>()->_button = achievementsButton;
     engine::Button* rateButton =
-        WideButton("RateUsButton", panel, {197, -870}, kThumbsUpIcon, L("rateUs"), S::kSky, S::kWhite);
+        WideButton("RateUsButton", panel, {197, -870}, kThumbsUpIcon, "rateUs", S::kSky, S::kWhite);
     rateButton->gameObject()->AddComponent<RateUsBtn>()->_button = rateButton;
-    engine::Button* shareButton = WideButton("ShareButton", panel, {-197, -1025}, engine::Icons::Share,
-                                             L("share"), S::kPitch, S::kWhite);
+    engine::Button* shareButton =
+        WideButton("ShareButton", panel, {-197, -1025}, engine::Icons::Share, "share", S::kPitch, S::kWhite);
     auto* share = shareButton->gameObject()->AddComponent<ShareBtn>();
     share->_button = shareButton;
     auto* bounce = shareButton->gameObject()->AddComponent<Bounce>();
@@ -213,7 +227,7 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
     bounce->_startOnGO = shareButton->gameObject();
     share->_bounce = bounce;
     engine::Button* termsButton =
-        WideButton("TermsButton", panel, {197, -1025}, kFileIcon, L("terms"), S::kPanelShade, S::kInk);
+        WideButton("TermsButton", panel, {197, -1025}, kFileIcon, "terms", S::kPanelShade, S::kInk);
     termsButton->gameObject()->AddComponent<TermsAndConditionsBtn>()->_btn = termsButton;
 
     GameObject* notice = S::Node("Notice", panel->transform());
@@ -221,7 +235,7 @@ SettingsMenu::SettingsMenuUISection* BuildSettingsMenu(engine::Transform* parent
     section->_notice = S::Label(notice, "", 38, S::kCoral, engine::TextAnchor::MiddleCenter, false);
     GameObject* version = S::Node("Version", panel->transform());
     S::Place(version, {0.5f, 0.0f}, {820, 60}, {0, 45});
-    S::Label(version, "Pitch Dash", 34, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
+    K(S::Label(version, L("gameName"), 34, S::kInkSoft, engine::TextAnchor::MiddleCenter, false), "gameName");
     return section;
 }
 
@@ -229,7 +243,7 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
     using namespace Stats;
     GameObject* host = S::Node("StatsScreen", parent, true);
     auto* section = host->AddComponent<StatsUISection>();
-    GameObject* panel = OverlayFrame(section, host, 1100, kUserIcon, S::kSky, L("yourTeam"));
+    GameObject* panel = OverlayFrame(section, host, 1100, kUserIcon, S::kSky, "yourTeam");
     auto* stats = host->AddComponent<PlayerStatsUI>();
     section->_stats = stats;
 
@@ -254,7 +268,8 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
     S::Rect(placeholder)->SetOffsetMin({40, 0});
     S::Rect(placeholder)->SetOffsetMax({-120, 0});
     field->SetPlaceholder(
-        S::Label(placeholder, L("teamName"), 58, S::kInkSoft, engine::TextAnchor::MiddleLeft, false));
+        K(S::Label(placeholder, L("teamName"), 58, S::kInkSoft, engine::TextAnchor::MiddleLeft, false),
+          "teamName"));
     field->SetCaretColor(S::kPitch);
     GameObject* pencil = S::Node("Pencil", fieldObject->transform());
     S::Place(pencil, {1.0f, 0.5f}, {90, 90}, {-66, 0});
@@ -263,12 +278,13 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
     stats->_teamNameInputField = field;
     GameObject* hint = S::Node("Hint", panel->transform());
     S::Place(hint, {0.5f, 1.0f}, {kRowWidth, 60}, {0, -412});
-    S::Label(hint, L("tapToRename"), 38, S::kInkSoft, engine::TextAnchor::MiddleCenter, false);
+    K(S::Label(hint, L("tapToRename"), 38, S::kInkSoft, engine::TextAnchor::MiddleCenter, false),
+      "tapToRename");
 
     // The numbers.
     auto number = [&](const char* name, float y, const char* icon, engine::Color accent,
                       const char* caption) {
-        GameObject* row = Row(name, panel, y, icon, accent, L(caption));
+        GameObject* row = Row(name, panel, y, icon, accent, caption);
         GameObject* value = S::Node("Value", row->transform());
         auto* rt = S::Rect(value);
         rt->SetAnchors({0.5f, 0}, {1, 1});
@@ -297,6 +313,7 @@ Stats::StatsUISection* BuildStatsScreen(engine::Transform* parent) {
     S::ButtonParts done =
         S::MakeButton("DoneButton", panel->transform(), WithIcon(engine::Icons::Check, L("done")), 54,
                       S::kPitch, S::kWhite, {460, 140});
+    KI(done.Caption, engine::Icons::Check, "done");
     S::Place(done.Root, {0.5f, 0.0f}, {460, 140}, {0, 100});
     engine::Ref<StatsUISection> self = section;
     done.Button->onClick.AddListener([self] {

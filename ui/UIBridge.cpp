@@ -10,6 +10,24 @@ std::string LocalText(std::string_view key) {
     return Localization::Locale::GetLocal(key);
 }
 
+engine::Text* Localized(engine::Text* text, std::string_view key, std::string_view prefix,
+                        std::string_view suffix) {
+    if (prefix.empty() && suffix.empty()) {
+        Localization::Locale::Bind(text, key);
+        return text;
+    }
+    // A literal piece is marked with "$"; the pieces never hold one, nor the separator.
+    auto literal = [](std::string_view s) {
+        std::string out = "$";
+        for (char c : s)
+            if (c != '$' && c != '|') out.push_back(c);
+        return out + "$";
+    };
+    Localization::Locale::BindMultikey(text, literal(prefix) + "|" + std::string(key) + "|" + literal(suffix),
+                                       '|');
+    return text;
+}
+
 void ClearBackKey() {
     PhysicalBackButton::ResetBackButtonCallback();
 }

@@ -12,11 +12,16 @@
 
 namespace engine {
 class Component;
-}
+class Text;
+}  // namespace engine
 
 namespace UI::Bridge {
 
 std::string LocalText(std::string_view key);
+// Fills `text` with the key's text now and again on every change of language; `prefix` and `suffix`
+// (an icon, a number) go around it unchanged. Returns `text`.
+engine::Text* Localized(engine::Text* text, std::string_view key, std::string_view prefix = {},
+                        std::string_view suffix = {});
 void ClearBackKey();
 void SetBackKey(std::function<void()> action);
 void GoToMainMenu();

@@ -19,21 +19,10 @@ void Broadcast(F&& f) {
 }
 
 std::string LanguageFromEnvironment() {
-    const char* vars[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    for (const char* v : vars) {
+    // The order the C library reads them in for messages.
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* val = std::getenv(v);
-        if (!val || !*val) continue;
-        std::string s(val);
-        std::string code = s.substr(0, s.find_first_of("_.:@"));
-        static const std::pair<const char*, const char*> names[] = {
-            {"en", "English"}, {"de", "German"},     {"fr", "French"},   {"es", "Spanish"},
-            {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"},  {"tr", "Turkish"},
-            {"pl", "Polish"},  {"nl", "Dutch"},      {"ja", "Japanese"}, {"ko", "Korean"},
-            {"zh", "Chinese"}, {"ar", "Arabic"},     {"uk", "Ukrainian"}};
-        for (auto& [c, n] : names)
-            if (code == c) return n;
-        if (code == "C" || code == "POSIX") return "English";
-        return "Unknown";
+        if (val && *val) return Application::LanguageFromLocaleName(val);
     }
     return "English";
 }
@@ -111,6 +100,41 @@ int Application::targetFrameRate() {
 void Application::SetTargetFrameRate(int fps) {
     A().targetFrameRate = fps;
 }
+std::string Application::LanguageFromLocaleName(std::string_view posixLocale) {
+    // language[_territory][.codeset][@modifier], language as ISO 639.
+    std::string lower(posixLocale);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string language = lower.substr(0, lower.find_first_of("_-.@"));
+    std::string territory;
+    if (language.size() < lower.size() && (lower[language.size()] == '_' || lower[language.size()] == '-')) {
+        const size_t from = language.size() + 1;
+        territory = lower.substr(from, lower.find_first_of(".@", from) - from);
+    }
+    if (language == "c" || language == "posix" || language.empty()) return "English";
+    if (language == "zh") {
+        const bool traditional = territory == "tw" || territory == "hk" || territory == "mo" ||
+                                 lower.find("hant") != std::string::npos;
+        return traditional ? "ChineseTraditional" : "ChineseSimplified";
+    }
+    static const std::pair<std::string_view, std::string_view> names[] = {
+        {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+        {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},         {"da", "Danish"},
+        {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
+        {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},        {"el", "Greek"},
+        {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+        {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},
+        {"ko", "Korean"},        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"nb", "Norwegian"},
+        {"nn", "Norwegian"},     {"no", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+        {"ro", "Romanian"},      {"ru", "Russian"},       {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
+        {"bs", "SerboCroatian"}, {"sh", "SerboCroatian"}, {"sk", "Slovak"},        {"sl", "Slovenian"},
+        {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+        {"uk", "Ukrainian"},     {"vi", "Vietnamese"}};
+    for (const auto& [code, name] : names)
+        if (language == code) return std::string(name);
+    return "Unknown";
+}
+
 std::string Application::systemLanguage() {
     auto& a = A();
     if (a.systemLanguage.empty()) a.systemLanguage = LanguageFromEnvironment();

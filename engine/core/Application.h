@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Event.h"
 
@@ -31,8 +33,11 @@ public:
     static void SetDpi(float dpi);
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
-    // Language name such as "English", from the environment unless set.
+    // The desktop's language as an English name ("German", "ChineseSimplified"), from LC_ALL,
+    // LC_MESSAGES or LANG unless set; "Unknown" for a language it cannot name.
     static std::string systemLanguage();
+    // "de_DE.UTF-8" -> "German"; "C" and "POSIX" are English.
+    static std::string LanguageFromLocaleName(std::string_view posixLocale);
     static void SetSystemLanguage(std::string language);
     static bool isHeadless();
     static void SetHeadless(bool headless);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -94,6 +95,11 @@ void SceneManager::LoadScene(int index) {
     auto build = s.buildList[static_cast<size_t>(index)].build;
     if (build) build(*raw);
     rt.EndBuild();
+    s.activeSceneChanged.Invoke(raw);
+}
+
+Event<Scene*>& SceneManager::activeSceneChanged() {
+    return S().activeSceneChanged;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {

@@ -57,6 +57,9 @@ private:
     bool _done = false;
 };
 
+template <class... Args>
+class Event;
+
 class SceneManager {
 public:
     // The build list; index 0 is loaded first.
@@ -65,6 +68,9 @@ public:
     // Unloads every scene (objects kept alive across loads stay) and builds the scene at `index`.
     static void LoadScene(int index);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+    // Fired with the new active scene once LoadScene has built it (the old scene's objects are
+    // destroyed by then).
+    static Event<Scene*>& activeSceneChanged();
     static Scene* GetActiveScene();
     // Where objects kept alive across scene loads live.
     static Scene* DontDestroyOnLoadScene();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
@@ -22,6 +23,7 @@ struct Runtime::SceneState {
     int asyncLoadFrames = 3;
     std::vector<Component*> pendingComponents;
     std::unordered_map<std::string, std::unique_ptr<Template>> templates;
+    Event<Scene*> activeSceneChanged;
 };
 
 }  // namespace engine

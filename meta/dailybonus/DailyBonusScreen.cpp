@@ -131,14 +131,17 @@ DailyBonusScreen BuildDailyBonus() {
         ->SetRaycastTarget(false);
     auto* ribbon = Art::Panel("Ribbon", panel->transform(), {0.5f, 1.0f}, {0, 0}, {720, 140}, P::Gold);
     ribbon->SetRaycastTarget(false);
-    Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {690, 130},
-                       UI::Bridge::LocalText("dailyBonus"), 76, P::White);
+    UI::Bridge::Localized(Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {690, 130},
+                                             UI::Bridge::LocalText("dailyBonus"), 76, P::White),
+                          "dailyBonus");
     auto* badge =
         Art::Panel("Badge", panel->transform(), {0.5f, 1.0f}, {0, 100}, {130, 130}, P::Night, Art::Disc());
     badge->SetRaycastTarget(false);
     Art::Label("Icon", badge->transform(), kMid, {0, 4}, {130, 130}, kGift, 66, P::Gold);
-    Art::Label("Hint", panel->transform(), {0.5f, 1.0f}, {0, -180}, {820, 70},
-               UI::Bridge::LocalText("dailyBonusHint"), 46, Art::Rgb(210, 224, 255), false);
+    UI::Bridge::Localized(
+        Art::Label("Hint", panel->transform(), {0.5f, 1.0f}, {0, -180}, {820, 70},
+                   UI::Bridge::LocalText("dailyBonusHint"), 46, Art::Rgb(210, 224, 255), false),
+        "dailyBonusHint");
 
     // The reel: a dark well that clips the cards, shaded at its ends.
     auto* frame =
@@ -179,7 +182,10 @@ DailyBonusScreen BuildDailyBonus() {
     reel->_spinTrm = spinHolder->transform();
     reel->_spinGO = spinHolder->gameObject();
     reel->_spinBtnText = spin->gameObject()->GetComponentInChildren<engine::Text>(true);
-    if (auto* t = reel->_spinBtnText.get()) t->SetOutline(Art::Rgb(150, 90, 0, 230), 5.0f);
+    if (auto* t = reel->_spinBtnText.get()) {
+        t->SetOutline(Art::Rgb(150, 90, 0, 230), 5.0f);
+        UI::Bridge::Localized(t, "spin");
+    }
 
     engine::Button* close = Art::RoundButton("CloseButton", panel->transform(), {1.0f, 1.0f}, {-20, 20}, 120,
                                              P::Cream, engine::Icons::Close, P::Ink);

@@ -130,7 +130,7 @@ void DailyBonusUI::Init() {
 }
 
 void DailyBonusUI::SetSpinButton(bool collect) {
-    if (auto* t = _spinBtnText.get()) t->SetText(UI::Bridge::LocalText(collect ? "collect" : "spin"));
+    if (auto* t = _spinBtnText.get()) UI::Bridge::Localized(t, collect ? "collect" : "spin");
 }
 
 void DailyBonusUI::Show() {

@@ -77,9 +77,12 @@ TutorialHand* BuildHand(const char* name, engine::Transform* layer) {
 }
 
 // A cream card with a light-bulb badge: a bold line and, when given, a line of explanation.
-engine::GameObject* BuildTip(const char* name, engine::Transform* layer, Vector2 pos,
-                             const std::string& title, const std::string& body) {
-    const float height = body.empty() ? 170.0f : 240.0f;
+engine::GameObject* BuildTip(const char* name, engine::Transform* layer, Vector2 pos, const char* titleKey,
+                             const char* bodyKey) {
+    // Bound to their keys, so the tips follow a change of language.
+    const std::string title = UI::Bridge::LocalText(titleKey);
+    const std::string body = *bodyKey ? UI::Bridge::LocalText(bodyKey) : std::string();
+    const float height = *bodyKey ? 240.0f : 170.0f;
     auto* root = Art::Rect(name, layer, {0.5f, 0.0f}, pos, {940, height});
     Art::Panel("Shadow", root->transform(), kMid, {0, -10}, {940, height}, Art::Rgb(0, 0, 0, 110))
         ->SetRaycastTarget(false);
@@ -88,12 +91,17 @@ engine::GameObject* BuildTip(const char* name, engine::Transform* layer, Vector2
         ->SetRaycastTarget(false);
     Art::Label("Badge", root->transform(), {0.0f, 0.5f}, {70, 0}, {140, 140}, kLightIcon, 76, P::White);
     const float textX = 70.0f;
-    if (body.empty()) {
-        Art::Label("Title", root->transform(), kMid, {textX, 0}, {760, height}, title, 60, P::Ink);
+    if (!*bodyKey) {
+        UI::Bridge::Localized(
+            Art::Label("Title", root->transform(), kMid, {textX, 0}, {760, height}, title, 60, P::Ink),
+            titleKey);
     } else {
-        Art::Label("Title", root->transform(), kMid, {textX, 44}, {760, 90}, title, 66, P::Ink);
-        Art::Label("Text", root->transform(), kMid, {textX, -48}, {760, 70}, body, 44, Art::Rgb(70, 84, 110),
-                   false);
+        UI::Bridge::Localized(
+            Art::Label("Title", root->transform(), kMid, {textX, 44}, {760, 90}, title, 66, P::Ink),
+            titleKey);
+        UI::Bridge::Localized(Art::Label("Text", root->transform(), kMid, {textX, -48}, {760, 70}, body, 44,
+                                         Art::Rgb(70, 84, 110), false),
+                              bodyKey);
     }
     root->gameObject()->SetActive(false);
     return root->gameObject();
@@ -118,8 +126,7 @@ TutorialManager* BuildTutorial(UI::GameUIManager* ui, engine::Camera* gameCamera
         BuildMask("Mask", layer->transform(), {hole->gameObject()->GetComponent<engine::Image>()});
         hole->transform()->SetAsLastSibling();
         auto* column = Art::Rect("Column", layer->transform(), {0.5f, 0.0f}, {0, 960}, {1080, 1920});
-        p.StartLevelTip = BuildTip("StartLevelTip", column->transform(), {0, 1010},
-                                   UI::Bridge::LocalText("tutorialStart"), "");
+        p.StartLevelTip = BuildTip("StartLevelTip", column->transform(), {0, 1010}, "tutorialStart", "");
         p.StartLevelTip->SetActive(true);
         p.MenuHand = BuildHand("MenuHand", layer->transform());
         p.MainMenuMask = layer->gameObject();
@@ -146,10 +153,8 @@ TutorialManager* BuildTutorial(UI::GameUIManager* ui, engine::Camera* gameCamera
             h->transform()->SetAsLastSibling();
         maskLayer->gameObject()->SetActive(false);
         auto* column = Art::Rect("Column", layer->transform(), {0.5f, 0.0f}, {0, 960}, {1080, 1920});
-        p.PassTip = BuildTip("PassTip", column->transform(), {0, 150}, UI::Bridge::LocalText("tutorialPass"),
-                             UI::Bridge::LocalText("tutorialPassHint"));
-        p.ShotTip = BuildTip("ShotTip", column->transform(), {0, 150}, UI::Bridge::LocalText("tutorialShot"),
-                             UI::Bridge::LocalText("tutorialShotHint"));
+        p.PassTip = BuildTip("PassTip", column->transform(), {0, 150}, "tutorialPass", "tutorialPassHint");
+        p.ShotTip = BuildTip("ShotTip", column->transform(), {0, 150}, "tutorialShot", "tutorialShotHint");
         p.Hand = BuildHand("Hand", layer->transform());
 
         // The catcher of every tap, on top of the tutorial's own pictures.

@@ -74,6 +74,22 @@ TEST(LocaleFile, ParsedValueJoinsKeysLiteralsAndSkips) {
         EXPECT_EQ(Locale::ParsedValue(c.key, '|'), c.out) << c.key;
 }
 
+TEST(LocaleFile, NumbersAreGroupedAsTheTableSays) {
+    struct Case {
+        const char* separator;  // nullptr: the table has none
+        long long value;
+        const char* out;
+    };
+    for (const Case c :
+         {Case{nullptr, 1234567, "1234567"}, Case{".", 1234567, "1.234.567"}, Case{".", 999, "999"},
+          Case{".", 1000, "1.000"}, Case{"\u202f", -12345, "-12\u202f345"}, Case{",", 0, "0"}}) {
+        Locale::Table t;
+        if (c.separator) t["numberGroupSeparator"] = c.separator;
+        Locale::UseTable(t);
+        EXPECT_EQ(Locale::Number(c.value), c.out) << c.value;
+    }
+}
+
 TEST(LocaleFile, ShippedEnglishTableLoadsOnFirstLookup) {
     EXPECT_EQ(CultureManager::CurrentCulture(), "English");
     EXPECT_EQ(Locale::GetLocal("level"), "Level");

@@ -131,10 +131,11 @@ const std::string& ContinueOfferPopup::TimerTextValue() const {
 
 void ContinueOfferPopup::Init(std::int64_t levelNumber) {
     if (_parts.LevelNumberText)
-        _parts.LevelNumberText->SetText(Localization::Locale::GetLocal("level") + " " +
-                                        std::to_string(levelNumber + 1));
-    if (_parts.SoftCurrencyText) _parts.SoftCurrencyText->SetText(std::to_string(SoftCurrency()));
-    if (_parts.PriceText) _parts.PriceText->SetText(std::to_string(Price()));
+        Localization::Locale::BindMultikey(_parts.LevelNumberText,
+                                           "level|$ " + std::to_string(levelNumber + 1) + "$", '|');
+    if (_parts.SoftCurrencyText)
+        _parts.SoftCurrencyText->SetText(Localization::Locale::Number(SoftCurrency()));
+    if (_parts.PriceText) _parts.PriceText->SetText(Localization::Locale::Number(Price()));
     bool found = false;
     const std::int64_t stored = StoredTimerStart(found);
     if (found) {

@@ -110,8 +110,8 @@ void GameUISection::Subscribe() {
             if (engine::GameObject* b = _blocker.get()) b->SetActive(false);
             if (engine::Text* t = _levelCaption.get())
                 if (GM::GameManager* g = GM::GameManager::Instance())
-                    t->SetText(Localization::Locale::GetLocal("level") + " " +
-                               std::to_string(g->CurrentLevelIndex() + 1));
+                    Localization::Locale::BindMultikey(
+                        t, "level|$ " + std::to_string(g->CurrentLevelIndex() + 1) + "$", '|');
         });
         gm->GoalScored.Add(this, [this] {
             PhysicalBackButton::ResetBackButtonCallback();

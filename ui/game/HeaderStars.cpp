@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "localization/Locale.h"
 #include "ui/Style.h"
 
 namespace UI::Game {
@@ -48,7 +49,7 @@ void ScoreCounter::PlayNumberEffect(long long value, bool fromCombo) {
 }
 
 void ScoreCounter::Show() {
-    if (engine::Text* t = _text.get()) t->SetText(std::to_string(_value < 0 ? 0 : _value));
+    if (engine::Text* t = _text.get()) t->SetText(Localization::Locale::Number(_value < 0 ? 0 : _value));
 }
 
 }  // namespace UI::Game

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/Locale.h"
 #include "profile/PlayerProfile.h"
 #include "ui/UIBridge.h"
 #include "ui/art/UIArt.h"
@@ -79,7 +80,12 @@ void LeaderboardItem::SetPlayerName(bool isCurrentPlayer, const std::string& pla
     engine::Text* text = _playerNameText.get();
     if (!text) return;
     std::string name = isCurrentPlayer ? ProfileTeamName() : playerName;
-    if (IsBlank(name)) name = Bridge::LocalText("player");
+    // A team without a name shows the table's word for one, in the current language.
+    if (IsBlank(name)) {
+        Bridge::Localized(text, "player");
+        return;
+    }
+    Localization::Locale::Unbind(text);
     text->SetText(name);
 }
 

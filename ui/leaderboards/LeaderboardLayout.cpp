@@ -90,8 +90,8 @@ engine::RectTransform* Stretch(engine::RectTransform* rt, float left, float righ
     return rt;
 }
 
-engine::ToggleUI* MakeTab(const char* name, engine::Transform* parent, float x, const std::string& caption,
-                          engine::ToggleGroupUI* group) {
+engine::ToggleUI* MakeTab(const char* name, engine::Transform* parent, float x, const char* icon,
+                          const char* captionKey, engine::ToggleGroupUI* group) {
     auto* rt = Art::Rect(name, parent, kMid, {x, 0}, {390, 96});
     auto* hit = rt->gameObject()->AddComponent<engine::Image>();
     hit->SetColor(Color::clear());
@@ -100,7 +100,9 @@ engine::ToggleUI* MakeTab(const char* name, engine::Transform* parent, float x, 
     auto* toggle = rt->gameObject()->AddComponent<engine::ToggleUI>();
     toggle->SetGraphic(on);
     toggle->SetGroup(group);
-    Art::OutlinedLabel("Caption", rt->transform(), kMid, {0, 2}, {390, 96}, caption, 46, P::White);
+    Bridge::Localized(
+        Art::OutlinedLabel("Caption", rt->transform(), kMid, {0, 2}, {390, 96}, "", 46, P::White), captionKey,
+        std::string(icon) + "  ");
     return toggle;
 }
 
@@ -191,9 +193,9 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
         ->SetRaycastTarget(false);
     auto* ribbon = Art::Panel("Ribbon", card->transform(), {0.5f, 1.0f}, {0, 0}, {640, 130}, P::Gold);
     ribbon->SetRaycastTarget(false);
-    Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {620, 120},
-                       std::string(engine::Icons::Trophy) + "  " + Bridge::LocalText("leaderboards"), 66,
-                       P::White);
+    Bridge::Localized(
+        Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {620, 120}, "", 66, P::White),
+        "leaderboards", std::string(engine::Icons::Trophy) + "  ");
     auto* close = Art::RoundButton("CloseButton", card->transform(), {1.0f, 1.0f}, {-40, 10}, 110,
                                    Art::Rgb(64, 110, 200), engine::Icons::Close);
     engine::Ref<LeaderboardUI> self = ui;
@@ -204,11 +206,10 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
     // Global and Weekly, side by side in a dark track.
     auto* tabs = Art::Panel("Tabs", card->transform(), {0.5f, 1.0f}, {0, -190}, {800, 112}, kWell);
     auto* group = tabs->gameObject()->AddComponent<engine::ToggleGroupUI>();
-    ui->_globalToggle = MakeTab("GlobalToggle", tabs->transform(), -197,
-                                std::string(engine::Icons::Star) + "  " + Bridge::LocalText("global"), group);
+    ui->_globalToggle =
+        MakeTab("GlobalToggle", tabs->transform(), -197, engine::Icons::Star, "global", group);
     ui->_weeklyToggle =
-        MakeTab("WeeklyToggle", tabs->transform(), 197,
-                std::string(kCalendarIcon) + "  " + Bridge::LocalText("weeklyRanking"), group);
+        MakeTab("WeeklyToggle", tabs->transform(), 197, kCalendarIcon, "weeklyRanking", group);
 
     // The list: rows scroll in a well under the tabs.
     constexpr float kListTop = -270.0f, kListBottom = 230.0f;
@@ -258,19 +259,20 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
 
     auto* overlay = Art::Fill("LoadingOverlay", well->transform());
     Art::Label("Spinner", overlay->transform(), kMid, {0, 60}, {140, 140}, kSpinnerIcon, 96, kSoftBlue);
-    Art::Label("Text", overlay->transform(), kMid, {0, -60}, {700, 80}, Bridge::LocalText("loading"), 48,
-               kSoftBlue);
+    Bridge::Localized(Art::Label("Text", overlay->transform(), kMid, {0, -60}, {700, 80}, "", 48, kSoftBlue),
+                      "loading");
     ui->_loadingOverlay = overlay->gameObject();
-    auto* empty = Art::Label("EmptyNotice", well->transform(), kMid, {0, 0}, {760, 200},
-                             Bridge::LocalText("noEntries"), 46, kSoftBlue, false);
+    auto* empty = Bridge::Localized(
+        Art::Label("EmptyNotice", well->transform(), kMid, {0, 0}, {760, 200}, "", 46, kSoftBlue, false),
+        "noEntries");
     empty->SetWrap(true);
     ui->_emptyNotice = empty->gameObject();
 
     // The player's own rows, pinned under the list.
     auto* pinned = Art::Rect("PlayerRow", card->transform(), {0.5f, 0.0f}, {0, 130}, {880, kRowHeight + 16});
-    Art::Label("You", card->transform(), {0.5f, 0.0f}, {-330, 218}, {200, 40},
-               std::string(kUserIcon) + "  " + Bridge::LocalText("you"), 30, kSoftBlue, true,
-               engine::TextAnchor::MiddleLeft);
+    Bridge::Localized(Art::Label("You", card->transform(), {0.5f, 0.0f}, {-330, 218}, {200, 40}, "", 30,
+                                 kSoftBlue, true, engine::TextAnchor::MiddleLeft),
+                      "you", std::string(kUserIcon) + "  ");
     for (int i = 0; i < 2; ++i) {
         LeaderboardItem* row = BuildLeaderboardRow(pinned->transform());
         row->gameObject()->SetName(i == 0 ? "GlobalPlayerRow" : "WeeklyPlayerRow");
@@ -295,13 +297,16 @@ LeaderboardScreen BuildLeaderboardScreen(engine::Transform* parent) {
                              Art::Rgb(64, 110, 200), Art::Disc());
     badge->SetRaycastTarget(false);
     Art::Label("Icon", badge->transform(), kMid, {0, 0}, {210, 210}, engine::Icons::Trophy, 100, P::Gold);
-    Art::OutlinedLabel("Title", pcard->transform(), {0.5f, 1.0f}, {0, -180}, {760, 100},
-                       Bridge::LocalText("notSignedIn"), 66, P::White);
+    Bridge::Localized(Art::OutlinedLabel("Title", pcard->transform(), {0.5f, 1.0f}, {0, -180}, {760, 100}, "",
+                                         66, P::White),
+                      "notSignedIn");
     auto* text = Art::Label("Text", pcard->transform(), kMid, {0, -10}, {700, 200}, "", 46, kSoftBlue, false);
     text->SetWrap(true);
     popup->_failedText = text;
     popup->_closeBtn = Art::PillButton("OkButton", pcard->transform(), {0.5f, 0.0f}, {0, 110}, {420, 140},
                                        P::Pitch, engine::Icons::Check, Bridge::LocalText("ok"), 58);
+    Bridge::Localized(popup->_closeBtn->GetComponentInChildren<engine::Text>(), "ok",
+                      std::string(engine::Icons::Check) + "  ");
     out.NotLoggedIn = popup;
 
     // The screen binds the profile's values when it starts (the profile is not up while the scene

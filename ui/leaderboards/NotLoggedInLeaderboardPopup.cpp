@@ -13,7 +13,7 @@ namespace UI::Leaderboards {
 void NotLoggedInLeaderboardPopup::Init() {
     if (_initialized) return;
     _initialized = true;
-    if (engine::Text* text = _failedText.get()) text->SetText(Bridge::LocalText(kTextKey));
+    if (engine::Text* text = _failedText.get()) Bridge::Localized(text, kTextKey);
     engine::Ref<NotLoggedInLeaderboardPopup> self = this;
     if (engine::Button* close = _closeBtn.get())
         close->onClick.AddListener([self] {

@@ -1,5 +1,7 @@
 #include "ui/placeholders/LevelListPlaceholder.h"
 
+#include "localization/Locale.h"
+
 #include <algorithm>
 #include <string>
 
@@ -45,7 +47,7 @@ LevelListPlaceholder* LevelListPlaceholder::Build(engine::Transform* parent) {
 
     engine::GameObject* caption = Style::Node("LevelsCaption", root->transform());
     Style::Place(caption, {0.5f, 1.0f}, {900, 90}, {0, -Style::kSafeTop - 440});
-    Style::Label(caption, "Levels", 64, Style::kWhite);
+    Style::Label(caption, Localization::Locale::GetLocal("levels"), 64, Style::kWhite);
 
     engine::GameObject* grid = Style::Node("LevelStrip", root->transform());
     Style::Place(grid, {0.5f, 1.0f}, {kColumns * kCell + (kColumns - 1) * kGap, 1000},
@@ -53,7 +55,8 @@ LevelListPlaceholder* LevelListPlaceholder::Build(engine::Transform* parent) {
     list->_grid = grid->transform();
 
     Style::ButtonParts play =
-        Style::MakeButton("PlayButton", root->transform(), "Play", 72, Style::kGold, Style::kInk, {620, 170});
+        Style::MakeButton("PlayButton", root->transform(), Localization::Locale::GetLocal("play"), 72,
+                          Style::kGold, Style::kInk, {620, 170});
     Style::Place(play.Root, {0.5f, 0.0f}, {620, 170}, {0, 230});
     list->_playCaption = play.Caption;
     engine::Ref<LevelListPlaceholder> self = list;
@@ -159,15 +162,16 @@ void LevelListPlaceholder::Refresh() {
     }
     if (engine::Text* t = _coins.get())
         t->SetText(std::string(engine::Icons::Coins) + "  " +
-                   std::to_string(PlayerControl::PlayerProfile::GetLongValue("SoftCurrency")));
+                   Localization::Locale::Number(PlayerControl::PlayerProfile::GetLongValue("SoftCurrency")));
     if (engine::Text* t = _starsTotal.get())
         t->SetText(std::string(engine::Icons::Star) + "  " +
-                   std::to_string(PlayerControl::PlayerProfile::GetLongValue("Stars")));
+                   Localization::Locale::Number(PlayerControl::PlayerProfile::GetLongValue("Stars")));
     if (engine::Text* t = _playCaption.get()) {
         std::int64_t shown = current + 1;
         if (!_levels.empty() && shown > static_cast<std::int64_t>(_levels.size()))
             shown = static_cast<std::int64_t>(_levels.size());
-        t->SetText(std::string(engine::Icons::Play) + "  Level " + std::to_string(shown));
+        t->SetText(std::string(engine::Icons::Play) + "  " + Localization::Locale::GetLocal("level") + " " +
+                   std::to_string(shown));
     }
 }
 

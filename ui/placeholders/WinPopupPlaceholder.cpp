@@ -1,5 +1,7 @@
 #include "ui/placeholders/WinPopupPlaceholder.h"
 
+#include "localization/Locale.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -30,7 +32,7 @@ WinPopupPlaceholder* WinPopupPlaceholder::Build(engine::Transform* parent) {
     Style::Place(ribbon, {0.5f, 1.0f}, {760, 150}, {0, 0});
     Style::Panel(ribbon, Style::kPitch, 44);
     engine::GameObject* title = Style::Node("Title", ribbon->transform(), true);
-    popup->_title = Style::Label(title, "Level complete!", 72, Style::kWhite);
+    popup->_title = Style::Label(title, Localization::Locale::GetLocal("levelComplete"), 72, Style::kWhite);
 
     engine::GameObject* stars = Style::Node("Stars", panel->transform());
     Style::Place(stars, {0.5f, 1.0f}, {800, 170}, {0, -230});
@@ -43,9 +45,9 @@ WinPopupPlaceholder* WinPopupPlaceholder::Build(engine::Transform* parent) {
     popup->_reward = Style::Label(reward, "", 72, Style::kGoldDark);
 
     engine::Ref<WinPopupPlaceholder> self = popup;
-    Style::ButtonParts next =
-        Style::MakeButton("NextButton", panel->transform(), std::string("Next  ") + engine::Icons::Play, 70,
-                          Style::kGold, Style::kInk, {620, 160});
+    Style::ButtonParts next = Style::MakeButton(
+        "NextButton", panel->transform(), Localization::Locale::GetLocal("next") + "  " + engine::Icons::Play,
+        70, Style::kGold, Style::kInk, {620, 160});
     Style::Place(next.Root, {0.5f, 0.0f}, {620, 160}, {0, 330});
     next.Button->onClick.AddListener([self] {
         if (auto* p = self.get()) p->OnNextBtn();
@@ -73,13 +75,17 @@ void WinPopupPlaceholder::SetData(const GM::LevelCompleteData& data) {
     for (int i = 0; i < 5; ++i)
         stars += i < data.StarsAmount ? engine::Icons::Star : engine::Icons::StarEmpty;
     if (auto* t = _stars.get()) t->SetText(stars);
-    if (auto* t = _title.get()) t->SetText("Level " + std::to_string(data.LevelNumber + 1) + " complete!");
+    if (auto* t = _title.get())
+        t->SetText(Localization::Locale::GetLocal("level") + " " + std::to_string(data.LevelNumber + 1));
     if (auto* t = _reward.get())
-        t->SetText(std::string(engine::Icons::Coins) + "  +" + std::to_string(data.LevelReward));
+        t->SetText(std::string(engine::Icons::Coins) + "  +" +
+                   Localization::Locale::Number(data.LevelReward));
     int score = 0;
     if (GM::GameManager* gm = GM::GameManager::Instance()) score = gm->LevelScore();
     if (auto* t = _score.get())
-        t->SetText("Score " + std::to_string(score) + (data.IsGlobalRecord ? "   New best!" : ""));
+        t->SetText(
+            Localization::Locale::GetLocal("score") + " " + Localization::Locale::Number(score) +
+            (data.IsGlobalRecord ? "   " + Localization::Locale::GetLocal("newRecord") : std::string()));
 }
 
 void WinPopupPlaceholder::Show() {

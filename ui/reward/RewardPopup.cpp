@@ -136,7 +136,7 @@ void RewardPopup::ResetToInitial() {
 
 void RewardPopup::SetLevelText(int64_t levelNumber) {
     if (auto* t = _levelNumberText.get())
-        t->SetText(Bridge::LocalText("level") + " " + std::to_string(levelNumber + 1));
+        Bridge::Localized(t, "level", {}, " " + std::to_string(levelNumber + 1));
 }
 
 void RewardPopup::SetData(const GM::LevelCompleteData& data) {

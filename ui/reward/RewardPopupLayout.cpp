@@ -52,7 +52,8 @@ Panel* BuildStatePanel(engine::Transform* parent, const char* name, engine::Colo
     auto* rt = Art::Fill(name, parent);
     auto* panel = rt->gameObject()->template AddComponent<Panel>();
     auto* arrow = Art::Rect("Arrow", rt->transform(), {0.5f, 0.5f}, {-170, 0}, {420, 150});
-    Art::Label("Text", arrow->transform(), kMid, {0, 0}, {420, 150}, leftText, 46, color, true);
+    Bridge::Localized(Art::Label("Text", arrow->transform(), kMid, {0, 0}, {420, 150}, "", 46, color, true),
+                      "starBonus", leftText);
     auto* right = Art::Rect("RightSide", rt->transform(), {0.5f, 0.5f}, {230, 0}, {300, 150});
     auto* t = Art::OutlinedLabel("Amount", right->transform(), kMid, {0, 0}, {300, 150}, "", 64, P::Gold);
     if (!rightIcon.empty())
@@ -107,10 +108,12 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     (void)ribbonRim;
     auto* ribbon = Art::Panel("Ribbon", card->transform(), {0.5f, 1.0f}, {0, 0}, {700, 140}, P::Gold);
     auto* level =
-        Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {680, 130}, "Level 1", 76, P::White);
+        Art::OutlinedLabel("Title", ribbon->transform(), kMid, {0, 4}, {680, 130}, "", 76, P::White);
+    Bridge::Localized(level, "level", {}, " 1");
     popup->_levelNumberText = level;
-    Art::Label("Complete", card->transform(), {0.5f, 1.0f}, {0, -140}, {800, 90},
-               Bridge::LocalText("complete"), 60, Art::Rgb(170, 214, 255));
+    Bridge::Localized(Art::Label("Complete", card->transform(), {0.5f, 1.0f}, {0, -140}, {800, 90},
+                                 Bridge::LocalText("complete"), 60, Art::Rgb(170, 214, 255)),
+                      "complete");
 
     // Five big stars on an arc.
     auto* row = Art::Rect("Stars", card->transform(), {0.5f, 1.0f}, {0, -285}, {820, 220});
@@ -138,15 +141,16 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
 
     // The record badge grows in above the score, which moves up to make room.
     auto* record = Art::Panel("Record", card->transform(), {0.5f, 1.0f}, {0, -745}, {520, 110}, P::Red);
-    Art::OutlinedLabel("RecordText", record->transform(), kMid, {0, 2}, {520, 110},
-                       std::string(engine::Icons::Trophy) + "  " + Bridge::LocalText("newRecord"), 56,
-                       P::White);
+    Bridge::Localized(
+        Art::OutlinedLabel("RecordText", record->transform(), kMid, {0, 2}, {520, 110}, "", 56, P::White),
+        "newRecord", std::string(engine::Icons::Trophy) + "  ");
     popup->_recordsPanel = record->gameObject();
     popup->_recordsPanelTrm = record->transform();
 
     auto* scoreRt = Art::Rect("Score", card->transform(), {0.5f, 1.0f}, {0, -690}, {800, 200});
-    Art::Label("Caption", scoreRt->transform(), kMid, {0, 70}, {800, 60}, Bridge::LocalText("score"), 44,
-               Art::Rgb(170, 214, 255));
+    Bridge::Localized(Art::Label("Caption", scoreRt->transform(), kMid, {0, 70}, {800, 60}, "", 44,
+                                 Art::Rgb(170, 214, 255)),
+                      "score");
     auto* scoreText =
         Art::OutlinedLabel("Value", scoreRt->transform(), kMid, {0, -20}, {800, 140}, "0", 120, P::White);
     auto* scoreFx = scoreText->gameObject()->AddComponent<ChangeNumberEffect>();
@@ -164,8 +168,7 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     auto* rewardPanel = rewardBox->gameObject()->AddComponent<RewardPanel>();
     engine::Text* lockedAmount = nullptr;
     engine::Text* unlockedAmount = nullptr;
-    const std::string fiveStars =
-        std::string("5 ") + engine::Icons::Star + "  " + Bridge::LocalText("starBonus");
+    const std::string fiveStars = std::string("5 ") + engine::Icons::Star + "  ";
     auto* locked = BuildStatePanel<RewardLockedPanel>(rewardBox->transform(), "Locked", P::Muted,
                                                       std::string(engine::Icons::Lock) + "  " + fiveStars,
                                                       engine::Icons::Coins, &lockedAmount);
@@ -173,10 +176,9 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
                                                         std::string(engine::Icons::Check) + "  " + fiveStars,
                                                         engine::Icons::Coins, &unlockedAmount);
     auto* before = Art::Fill("UnlockedPreviously", rewardBox->transform());
-    Art::Label("Text", before->transform(), kMid, {0, 0}, {780, 150},
-               std::string(engine::Icons::Check) + "  5 " + engine::Icons::Star + "  " +
-                   Bridge::LocalText("bonusCollected"),
-               46, P::PitchLight);
+    Bridge::Localized(
+        Art::Label("Text", before->transform(), kMid, {0, 0}, {780, 150}, "", 46, P::PitchLight),
+        "bonusCollected", std::string(engine::Icons::Check) + "  5 " + engine::Icons::Star + "  ");
     auto* previously = before->gameObject()->AddComponent<RewardUnlockedPreviouslyPanel>();
     rewardPanel->_lockedState = locked;
     rewardPanel->_unlockedNowState = now;
@@ -194,6 +196,8 @@ RewardPopup* BuildRewardPopup(engine::Transform* parent) {
     popup->_continueBtn =
         Art::PillButton("NextButton", card->transform(), {0.5f, 0.0f}, {180, 130}, {380, 150}, P::Pitch,
                         engine::Icons::Play, Bridge::LocalText("next"), 64);
+    Bridge::Localized(popup->_continueBtn->GetComponentInChildren<engine::Text>(), "next",
+                      std::string(engine::Icons::Play) + "  ");
     popup->_shareBtn = Art::RoundButton("ShareButton", root->transform(), {0.0f, 1.0f}, {120, -120}, 110,
                                         Art::Rgb(8, 18, 40, 200), engine::Icons::Share);
 

@@ -86,15 +86,16 @@ WeeklyLeagueUI* BuildWeeklyLeaguePopup(engine::Transform* parent) {
         return p ? MakeBurst(p) : nullptr;
     };
 
-    Art::Label("PositionCaption", card->transform(), {0.5f, 1.0f}, {0, -505}, {800, 70},
-               Bridge::LocalText("weeklyPosition"), 48, kSoftBlue);
+    Bridge::Localized(Art::Label("PositionCaption", card->transform(), {0.5f, 1.0f}, {0, -505}, {800, 70}, "",
+                                 48, kSoftBlue),
+                      "weeklyPosition");
     popup->_positionText = Art::OutlinedLabel("Position", card->transform(), {0.5f, 1.0f}, {0, -615},
                                               {800, 150}, "", 140, P::White);
 
     // The reward for it (shown; the backend pays it).
     auto* reward = Art::Panel("Reward", card->transform(), {0.5f, 1.0f}, {0, -785}, {640, 130}, kWell);
-    Art::Label("Caption", reward->transform(), kMid, {-170, 0}, {260, 110}, Bridge::LocalText("reward"), 46,
-               kSoftBlue);
+    Bridge::Localized(
+        Art::Label("Caption", reward->transform(), kMid, {-170, 0}, {260, 110}, "", 46, kSoftBlue), "reward");
     Art::Label("Coin", reward->transform(), kMid, {40, 0}, {90, 90}, engine::Icons::Coins, 58, P::Gold);
     popup->_rewardText =
         Art::OutlinedLabel("Amount", reward->transform(), kMid, {190, 0}, {220, 110}, "", 66, P::Gold);
@@ -115,6 +116,8 @@ WeeklyLeagueUI* BuildWeeklyLeaguePopup(engine::Transform* parent) {
 
     popup->_closeBtn = Art::PillButton("CloseButton", card->transform(), {0.5f, 0.0f}, {60, 110}, {480, 150},
                                        P::Pitch, engine::Icons::Check, Bridge::LocalText("great"), 62);
+    Bridge::Localized(popup->_closeBtn->GetComponentInChildren<engine::Text>(), "great",
+                      std::string(engine::Icons::Check) + "  ");
     popup->_shareBtn = Art::RoundButton("ShareButton", card->transform(), {0.5f, 0.0f}, {-270, 110}, 150,
                                         Art::Rgb(64, 110, 200), engine::Icons::Share);
     popup->Bind();

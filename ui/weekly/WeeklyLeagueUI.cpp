@@ -185,7 +185,7 @@ void WeeklyLeagueUI::CalculateReward(std::int64_t lastWeeklyPosition) {
 }
 
 void WeeklyLeagueUI::SetHeaderText() {
-    if (engine::Text* t = _headerText.get()) t->SetText(Localization::Locale::GetLocal("weekly"));
+    if (engine::Text* t = _headerText.get()) Localization::Locale::Bind(t, "weekly");
 }
 
 void WeeklyLeagueUI::SetPositionText(std::int64_t position) {
