@@ -377,8 +377,14 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, PromoBan
     engine::Text* t = S::Label(title, "PITCH DASH", 130, S::kWhite);
     t->SetOutline(S::kPitchDark, 6.0f);
     GameObject* text = S::Node("Text", bannerObject->transform());
-    S::Place(text, {0.5f, 0.5f}, {860, 80}, {0, -170});
-    S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false);
+    // Room for two lines: a sentence that is one line in English may take two in other languages.
+    S::Place(text, {0.5f, 0.5f}, {860, 120}, {0, -170});
+    engine::Text* promo =
+        S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false);
+    promo->SetWrap(true);
+    promo->SetResizeTextForBestFit(true);
+    promo->SetResizeTextMinSize(32);
+    promo->SetResizeTextMaxSize(46);
     S::ButtonParts download = S::MakeButton("DownloadButton", bannerObject->transform(), L("downloadNow"), 64,
                                             S::kGold, S::kInk, {600, 160});
     S::Place(download.Root, {0.5f, 0.0f}, {600, 160}, {0, 150});

@@ -1,0 +1,226 @@
+// Every text of every shipped language fits the widget that shows it. For each culture the real
+// screens are built and driven as a player would (the menu, a level's HUD and notices, both
+// continue offers, the reward popup, the interstitial); every few frames each label drawn is laid
+// out in its own rectangle with its own font, size and wrapping, exactly as the renderer lays it
+// out, and a line wider than the label, a glyph cut off by the label's edge or a character without
+// a glyph fails the test. Nothing here knows the widgets' sizes: a label that moves or shrinks is
+// checked where it now is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/io/Resources.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/TextMesh.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UITest.h"
+#include "localization/Locale.h"
+#include "match/GameManager.h"
+#include "scenes/harness/GameHarness.h"
+#include "ui/GameUIManager.h"
+#include "ui/RewardPopupSlot.h"
+#include "ui/game/ContinueOfferPopup.h"
+#include "ui/game/GameUISection.h"
+
+namespace {
+
+struct Culture {
+    const char* name;
+    const char* language;  // for the fonts
+};
+
+const Culture kCultures[] = {
+    {"English", "en"},   {"German", "de"},
+    {"French", "fr"},    {"Spanish", "es"},
+    {"Italian", "it"},   {"Portuguese", "pt"},
+    {"Dutch", "nl"},     {"Polish", "pl"},
+    {"Turkish", "tr"},   {"Russian", "ru"},
+    {"Ukrainian", "uk"}, {"Japanese", "ja"},
+    {"Korean", "ko"},    {"ChineseSimplified", "zh-Hans"},
+    {"Arabic", "ar"},    {"Hebrew", "he"},
+};
+
+// The shipped table of a culture, read as the game reads it.
+Localization::Locale::Table ReadTable(const std::string& culture) {
+    Localization::Locale::Table table;
+    auto text = engine::Resources::ReadText("Localization/" + culture + "/locale");
+    if (!text) return culture == "English" ? Localization::Locale::EnglishTable() : table;
+    const std::string& s = text.Value;
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t end = s.find('\n', start);
+        if (end == std::string::npos) end = s.size();
+        std::vector<std::string> pieces;
+        size_t p = start;
+        while (p < end) {
+            size_t q = s.find(':', p);
+            if (q == std::string::npos || q > end) q = end;
+            if (q > p) pieces.push_back(s.substr(p, q - p));
+            p = q + 1;
+        }
+        start = end + 1;
+        if (pieces.empty() || pieces[0].rfind("//", 0) == 0) continue;
+        std::string value;
+        for (size_t i = 1; i < pieces.size(); ++i)
+            value += (i > 1 ? ":" : "") + pieces[i];
+        table[pieces[0]] = value;
+    }
+    return table;
+}
+
+float Len(engine::Vector2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+std::string Hex(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+class Checker {
+public:
+    explicit Checker(std::string culture) : _culture(std::move(culture)) {}
+
+    // Every label drawn this frame.
+    void Look(const char* screen) {
+        for (const engine::UICanvasDrawList& list : engine::UIRenderer::BuildDrawLists())
+            for (const engine::UITextRun& run : list.list.texts)
+                Check(screen, run);
+    }
+
+    const std::vector<std::string>& problems() const { return _problems; }
+    const std::set<std::string>& shown() const { return _shown; }
+
+private:
+    void Check(const char* screen, const engine::UITextRun& run) {
+        if (run.text.empty() || run.color.a <= 0.0f) return;
+        _shown.insert(run.text);
+        const float w = Len(run.corners[3] - run.corners[0]);
+        const float h = Len(run.corners[1] - run.corners[0]);
+        if (w < 1.0f || h < 1.0f) return;  // collapsed while it animates in
+        const engine::TextLayout& layout = engine::TextMeshBuilder::Get().LayoutOf(run, 1.0f);
+        std::string what;
+        for (char32_t c : layout.missing)
+            what += " no glyph for " + Hex(c) + ";";
+        // Glyphs may stand out of the box by a pixel of antialiasing; more is a cut-off glyph.
+        constexpr float kSlack = 1.5f;
+        float over = 0.0f;
+        for (const engine::PlacedGlyph& g : layout.glyphs) {
+            over = std::max({over, -g.min.x, g.max.x - w, -g.min.y, g.max.y - h});
+        }
+        if (over > kSlack)
+            what += " glyphs cut off by " + std::to_string(static_cast<int>(std::ceil(over))) + " px;";
+        if (what.empty()) return;
+        std::string key = std::string(screen) + "|" + run.text;
+        if (!_reported.insert(key).second) return;
+        char size[96];
+        std::snprintf(size, sizeof size, " (%s, %.0f px%s%s, in %.0fx%.0f)",
+                      run.font.empty() ? "default" : run.font.c_str(), static_cast<double>(layout.fontSize),
+                      run.bold ? " bold" : "", run.wrap ? " wrapped" : "", static_cast<double>(w),
+                      static_cast<double>(h));
+        _problems.push_back(_culture + ", " + screen + ": \"" + run.text + "\"" + size + ":" + what);
+    }
+
+    std::string _culture;
+    std::vector<std::string> _problems;
+    std::set<std::string> _shown;
+    std::set<std::string> _reported;
+};
+
+class Languages : public ::testing::TestWithParam<Culture> {};
+
+// Steps `seconds` of frames, looking at the labels every few frames.
+void Watch(Scenes::GameHarness& h, Checker& c, const char* screen, float seconds) {
+    const int frames = static_cast<int>(seconds / h.FixedStep() + 0.5f);
+    for (int i = 0; i < frames; i += 6) {
+        h.Step(6);
+        c.Look(screen);
+    }
+}
+
+// A fresh game in `culture`, as a player would see it.
+struct Game {
+    engine::Runtime rt;
+    Scenes::GameHarness h;
+    explicit Game(const Culture& culture) {
+        Localization::Locale::UseTable(ReadTable(culture.name));
+        engine::FontLibrary::Get().SetLanguage(culture.language);
+        engine::Text::SetMeasureFunction([](const engine::TextMeasureRequest& r) {
+            return engine::MeasureText(r.text, r.font, r.fontSize, r.bold, r.lineSpacing, r.maxWidth);
+        });
+        EXPECT_TRUE(h.Boot()) << h.Error();
+    }
+};
+
+TEST_P(Languages, EveryTextFitsItsWidget) {
+    const Culture& culture = GetParam();
+    ASSERT_FALSE(ReadTable(culture.name).empty()) << "no table for " << culture.name;
+    Checker c(culture.name);
+    {
+        // The menu, then a level with passes enough for a combo, played to the reward popup and on
+        // to the interstitial.
+        Game g(culture);
+        Watch(g.h, c, "menu", 2.0f);
+        ASSERT_TRUE(g.h.StartLevel(4));
+        g.h.PlanTaps({0.85f, 1.25f, 1.75f});
+        Watch(g.h, c, "hud", 4.0f);
+        g.h.GoToMainMenu();
+        Watch(g.h, c, "menu", 1.0f);
+        ASSERT_TRUE(g.h.StartLevel(0));
+        g.h.PlanTaps({0.5f, 1.8f});
+        Watch(g.h, c, "hud", 3.0f);
+        Watch(g.h, c, "reward", 4.0f);
+        UI::Game::GameUISection* section = g.h.Interface()->GameSection();
+        ASSERT_TRUE(section && section->RewardPopup()->IsShowing()) << "level 1 was not won";
+        ASSERT_TRUE(engine::ui::Press("NextButton"));
+        Watch(g.h, c, "interstitial", 3.0f);
+    }
+    {
+        // A missed pass: the notice, then the offer to continue.
+        Game g(culture);
+        ASSERT_TRUE(g.h.StartLevel(0));
+        g.h.PlanTaps({0.5f, 1.0f});
+        Watch(g.h, c, "continue-health", 6.0f);
+    }
+    {
+        // The clock running out.
+        Game g(culture);
+        ASSERT_TRUE(g.h.StartLevel(0));
+        g.h.PlanTaps({0.5f});
+        Watch(g.h, c, "hud", 1.0f);
+        g.h.Game()->SetLevelTime(0.0f);
+        Watch(g.h, c, "continue-time", 6.0f);
+    }
+    std::string all;
+    for (const std::string& p : c.problems())
+        all += "\n  " + p;
+    EXPECT_TRUE(c.problems().empty()) << c.problems().size() << " label(s) do not fit:" << all;
+
+    // The texts of the table that none of these screens showed are not checked; say which.
+    std::string unseen;
+    for (const auto& [key, text] : ReadTable(culture.name)) {
+        bool seen = false;
+        for (const std::string& s : c.shown())
+            if (!text.empty() &&
+                s.find(text.substr(0, std::min<size_t>(text.size(), 12))) != std::string::npos)
+                seen = true;
+        if (!seen) unseen += " " + key;
+    }
+    if (!unseen.empty()) std::printf("%s: keys on no screen visited:%s\n", culture.name, unseen.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Languages, ::testing::ValuesIn(kCultures),
+                         [](const ::testing::TestParamInfo<Culture>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
