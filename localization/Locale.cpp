@@ -2,46 +2,64 @@
 
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "localization/LocalizationLoader.h"
 
 namespace Localization {
 
 namespace {
 
-struct LocaleState {
-    bool loaded = false;
-    Locale::Table table;
-};
-
-LocaleState& S() {
-    LocaleState& s = engine::Runtime::Current().State<LocaleState>();
-    if (!s.loaded) {
-        s.loaded = true;
-        s.table = Locale::EnglishTable();
-    }
-    return s;
-}
-
-}  // namespace
-
-std::string Locale::GetLocal(std::string_view key, bool) {
-    const Table& table = S().table;
-    auto it = table.find(std::string(key));
-    if (it == table.end()) return {};
+std::string WithoutControls(std::string_view s) {
     std::string out;
-    out.reserve(it->second.size());
-    for (char c : it->second)
+    out.reserve(s.size());
+    for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out.push_back(c);
     return out;
 }
 
-bool Locale::HasKey(std::string_view key) {
-    return S().table.count(std::string(key)) != 0;
+}  // namespace
+
+std::string Locale::GetLocal(std::string_view key, bool checkIfEmpty) {
+    return GetValue(key, checkIfEmpty);
+}
+
+std::string Locale::GetValue(std::string_view key, bool) {
+    if (key.empty()) return {};
+    const Table& table = LocalizationLoader::Localization();
+    auto it = table.find(std::string(key));
+    if (it == table.end()) return {};
+    return WithoutControls(it->second);
+}
+
+bool Locale::ContainsKey(std::string_view key) {
+    return LocalizationLoader::Localization().count(std::string(key)) != 0;
+}
+
+std::string Locale::ParsedValue(std::string_view key, char keySeparator, bool) {
+    std::string out;
+    size_t p = 0;
+    while (p <= key.size()) {
+        size_t q = key.find(keySeparator, p);
+        if (q == std::string_view::npos) q = key.size();
+        std::string_view piece = key.substr(p, q - p);
+        p = q + 1;
+        if (piece.empty() || piece.find('*') != std::string_view::npos) continue;
+        if (piece.find('$') != std::string_view::npos) {
+            for (char c : piece)
+                if (c != '$') out.push_back(c);
+            continue;
+        }
+        out += GetValue(piece);
+    }
+    return out;
+}
+
+void Locale::ReloadResources() {
+    LocalizationLoader::ReloadResources();
 }
 
 void Locale::UseTable(Table table) {
-    LocaleState& s = S();
-    s.table = std::move(table);
+    Table& current = LocalizationLoader::Localization();
+    current = std::move(table);
 }
 
 std::string Locale::Format(std::string_view format, std::initializer_list<std::string_view> args) {

@@ -1,6 +1,6 @@
 #pragma once
-// Text lookup by key in the table of the current language. Until the locale files are read, the
-// table is the built-in English one; a table can be put in its place (tests, other languages).
+// Text lookup by key in the table of the current culture (see LocalizationLoader for the files and
+// CultureManager for the choice of culture).
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -12,15 +12,21 @@ class Locale {
 public:
     using Table = std::unordered_map<std::string, std::string>;
 
-    // The text for `key`, control characters removed; empty when the table has no such key.
-    // `checkIfEmpty` is kept for callers of the old form and changes nothing.
+    // `GetValue` of the one Locale.
     static std::string GetLocal(std::string_view key, bool checkIfEmpty = false);
-    static bool HasKey(std::string_view key);
 
-    // Replaces the current table (for the current runtime).
+    // The text for `key`, control characters removed; empty for an empty or missing key (never the
+    // key itself). `checkIfEmpty` is kept for callers of the old form and changes nothing.
+    static std::string GetValue(std::string_view key, bool checkIfEmpty = false);
+    static bool ContainsKey(std::string_view key);
+    // A text made of several keys cut at `keySeparator`: a piece containing "*" is skipped, one
+    // containing "$" is literal text (the "$" removed), any other is looked up.
+    static std::string ParsedValue(std::string_view key, char keySeparator, bool checkIfEmpty = false);
+    // Reloads the table for the current culture.
+    static void ReloadResources();
+
+    // Replaces the texts of the current table (tests, tools).
     static void UseTable(Table table);
-    // The built-in English texts.
-    static const Table& EnglishTable();
 
     // "{0}", "{1}", ... replaced by the arguments; a placeholder without an argument, or a stray
     // brace, is kept as it stands (texts may come from outside and must never break a label).

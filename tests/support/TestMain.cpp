@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("PD_SOURCE_DIR", PD_SOURCE_DIR, 0);
     setenv("PD_BINARY_DIR", PD_BINARY_DIR, 0);
+    // Texts in English whatever the desktop's language (tests of the culture choice set their own).
+    setenv("LC_ALL", "C.UTF-8", 1);
     testing::InitGoogleTest(&argc, argv);
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshRuntime);
