@@ -63,6 +63,8 @@ std::string Usage() {
            "                         continue-time, reward, interstitial)\n"
 #ifdef PD_DEVELOPMENT_BUILD
            "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
+           "  --language NAME        show the texts in this language (German, Russian, Japanese, ...)\n"
+           "                         instead of the desktop's\n"
 #endif
         ;
 }
@@ -144,6 +146,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             if (!value(v) || !ParseInt(v, o.replayAttempt) || o.replayAttempt < 1)
                 return fail("--attempt needs an attempt number from 1");
 #ifdef PD_DEVELOPMENT_BUILD
+        } else if (a == "--language") {
+            if (!value(v) || v.empty()) return fail("--language needs a language name, like German");
+            o.language = v;
         } else if (a == "--analytics-log") {
             if (!value(v) || v.empty()) return fail("--analytics-log needs a file");
             o.analyticsLog = v;

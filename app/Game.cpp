@@ -40,6 +40,8 @@
 #include "engine/ui/UITest.h"
 #include "framework/FrameworkStartup.h"
 #include "framework/Hub.h"
+#include "localization/CultureManager.h"
+#include "localization/LocalizationLoader.h"
 #include "match/GameManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
@@ -315,6 +317,17 @@ int RunGame(const AppOptions& o) {
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
 
+    if (!o.language.empty()) {
+        if (!Localization::LocalizationLoader::LoadCheckCulture(o.language)) {
+            std::string shipped;
+            for (const std::string& c : Localization::LocalizationLoader::ShippedCultures())
+                shipped += " " + c;
+            std::fprintf(stderr, "pitchdash: no texts in '%s'; the game ships:%s\n", o.language.c_str(),
+                         shipped.c_str());
+            return 2;
+        }
+        Localization::CultureManager::SetLanguage(o.language);
+    }
     Configs::LoadedContent content = Configs::LoadShippedContent();
     if (!content.Game) {
         std::fprintf(stderr, "pitchdash: the game's content cannot be loaded:\n");

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/text/Font.h"
 #include "engine/text/Icons.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/CultureManager.h"
+#include "localization/LanguageTags.h"
 #include "localization/Locale.h"
 #include "match/ClickableArea.h"
 #include "match/DisableMultiTouch.h"
@@ -102,8 +105,8 @@ MainMenuUISection* BuildMainMenu(engine::Transform* canvas, const InterfaceFacto
     t->SetOutline(S::kPitchDark, 6.0f);
     GameObject* tagline = S::Node("Tagline", column->transform());
     S::Place(tagline, {0.5f, 1.0f}, {1000, 70}, {0, -S::kSafeTop - 225});
-    S::Label(tagline, "Pass.  Shoot.  Beat the clock.", 46, engine::Color(1, 1, 1, 0.8f),
-             engine::TextAnchor::MiddleCenter, false);
+    S::Label(tagline, L("tagline"), 46, engine::Color(1, 1, 1, 0.8f), engine::TextAnchor::MiddleCenter,
+             false);
     map = f.LevelMap ? f.LevelMap(column->transform()) : nullptr;
     section->SetLevelMap(map);
     return section;
@@ -488,6 +491,12 @@ Interface BuildInterface(InterfaceFactories factories) {
 
     GameObject* managerObject = GameObject::Create("GameUIManager");
     ui.Manager = managerObject->AddComponent<GameUIManager>();
+    // The fonts follow the culture: the face for Chinese, Japanese or Korean, and the shaper's language.
+    auto fontsFollow = [](const std::string& culture) {
+        engine::FontLibrary::Get().SetLanguage(Localization::LanguageTagOf(culture));
+    };
+    fontsFollow(Localization::CultureManager::CurrentCulture());
+    Localization::CultureManager::CultureChanged().Add(ui.Manager, fontsFollow);
     ui.Manager->SetCanvas(ui.Canvas);
     ui.Manager->SetMainMenuPreview(preview);
     ui.Manager->SetMainMenuToGameTransitionFader(fader);

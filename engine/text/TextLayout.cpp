@@ -157,6 +157,10 @@ void TextGenerator::ResolveLevels() {
             _bidiBrackets.resize(static_cast<size_t>(len));
             _bidiLevels.resize(static_cast<size_t>(len));
             fribidi_get_bidi_types(_hbScratch.data(), len, _bidiTypes.data());
+            // Icons (private use) count as left to right by default, which would turn an Arabic
+            // label that starts with one into a left-to-right line; they are neutral here.
+            for (size_t k = 0; k < static_cast<size_t>(len); ++k)
+                if (_hbScratch[k] >= 0xE000 && _hbScratch[k] <= 0xF8FF) _bidiTypes[k] = FRIBIDI_TYPE_ON;
             fribidi_get_bracket_types(_hbScratch.data(), len, _bidiTypes.data(), _bidiBrackets.data());
             FriBidiParType dir = FRIBIDI_PAR_ON;
             auto* levels = reinterpret_cast<FriBidiLevel*>(_bidiLevels.data());

@@ -7,6 +7,7 @@
 // checked where it now is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -22,7 +23,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UITest.h"
-#include "localization/Locale.h"
+#include "localization/CultureManager.h"
+#include "localization/LocalizationLoader.h"
 #include "match/GameManager.h"
 #include "scenes/harness/GameHarness.h"
 #include "ui/GameUIManager.h"
@@ -49,31 +51,24 @@ const Culture kCultures[] = {
 };
 
 // The shipped table of a culture, read as the game reads it.
-Localization::Locale::Table ReadTable(const std::string& culture) {
-    Localization::Locale::Table table;
-    auto text = engine::Resources::ReadText("Localization/" + culture + "/locale");
-    if (!text) return culture == "English" ? Localization::Locale::EnglishTable() : table;
-    const std::string& s = text.Value;
-    size_t start = 0;
-    while (start < s.size()) {
-        size_t end = s.find('\n', start);
-        if (end == std::string::npos) end = s.size();
-        std::vector<std::string> pieces;
-        size_t p = start;
-        while (p < end) {
-            size_t q = s.find(':', p);
-            if (q == std::string::npos || q > end) q = end;
-            if (q > p) pieces.push_back(s.substr(p, q - p));
-            p = q + 1;
-        }
-        start = end + 1;
-        if (pieces.empty() || pieces[0].rfind("//", 0) == 0) continue;
-        std::string value;
-        for (size_t i = 1; i < pieces.size(); ++i)
-            value += (i > 1 ? ":" : "") + pieces[i];
-        table[pieces[0]] = value;
-    }
+Localization::LocalizationLoader::Table ReadTable(const std::string& culture) {
+    Localization::LocalizationLoader::Table table;
+    auto text = engine::Resources::ReadText(Localization::LocalizationLoader::ResourcePath(culture));
+    if (text) Localization::LocalizationLoader::Parse(text.Value, table);
     return table;
+}
+
+// "{0}", "{1}", ... in the order they appear.
+std::vector<std::string> Placeholders(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = text.find('{'); i != std::string::npos; i = text.find('{', i + 1)) {
+        size_t j = i + 1;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9')
+            ++j;
+        if (j > i + 1 && j < text.size() && text[j] == '}') out.push_back(text.substr(i, j - i + 1));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 float Len(engine::Vector2 v) {
@@ -152,8 +147,8 @@ struct Game {
     engine::Runtime rt;
     Scenes::GameHarness h;
     explicit Game(const Culture& culture) {
-        Localization::Locale::UseTable(ReadTable(culture.name));
-        engine::FontLibrary::Get().SetLanguage(culture.language);
+        Localization::CultureManager::SetLanguage(culture.name);
+        EXPECT_EQ(Localization::CultureManager::CurrentCulture(), culture.name);
         engine::Text::SetMeasureFunction([](const engine::TextMeasureRequest& r) {
             return engine::MeasureText(r.text, r.font, r.fontSize, r.bold, r.lineSpacing, r.maxWidth);
         });
@@ -216,6 +211,42 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         if (!seen) unseen += " " + key;
     }
     if (!unseen.empty()) std::printf("%s: keys on no screen visited:%s\n", culture.name, unseen.c_str());
+}
+
+TEST_P(Languages, TheTableHasEveryEnglishKeyWithItsPlaceholders) {
+    const Culture& culture = GetParam();
+    const auto english = ReadTable("English");
+    const auto table = ReadTable(culture.name);
+    ASSERT_FALSE(english.empty());
+    std::string missing, extra, placeholders, empty;
+    for (const auto& [key, text] : english) {
+        auto it = table.find(key);
+        if (it == table.end()) {
+            missing += " " + key;
+            continue;
+        }
+        if (Placeholders(it->second) != Placeholders(text)) placeholders += " " + key;
+        if (it->second.empty() && !text.empty()) empty += " " + key;
+    }
+    for (const auto& [key, text] : table)
+        if (!english.count(key)) extra += " " + key;
+    EXPECT_EQ(missing, "") << culture.name << " has no text for these keys";
+    EXPECT_EQ(extra, "") << culture.name << " has keys English does not";
+    EXPECT_EQ(placeholders, "") << culture.name << " changes the placeholders of these texts";
+    EXPECT_EQ(empty, "") << culture.name << " has empty texts";
+}
+
+TEST(LanguagesList, EveryShippedTableIsChecked) {
+    std::vector<std::string> listed;
+    for (const Culture& c : kCultures)
+        listed.push_back(c.name);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(Localization::LocalizationLoader::ShippedCultures(), listed);
+    for (const std::string& name : listed)
+        EXPECT_NE(std::find(Localization::CultureManager::KnownCultures().begin(),
+                            Localization::CultureManager::KnownCultures().end(), name),
+                  Localization::CultureManager::KnownCultures().end())
+            << name << " is not a culture name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Languages, ::testing::ValuesIn(kCultures),
