@@ -54,6 +54,10 @@ TEST(ScriptsTest, HebrewRunsRightToLeftAndDigitsInsideItLeftToRight) {
     // Latin text with a Hebrew word in it keeps the Latin order around the reversed word.
     TextLayout latin = Lay("ab \u05d0\u05d1 cd");
     EXPECT_EQ(ClustersLeftToRight(latin), (std::vector<uint32_t>{0, 1, 5, 3, 8, 9}));
+
+    // An icon leading a Hebrew label leads it on the right: icons take the direction of the text.
+    TextLayout icon = Lay("\uf091 \u05d0\u05d1!");
+    EXPECT_EQ(ClustersLeftToRight(icon), (std::vector<uint32_t>{8, 6, 4, 0}));
 }
 
 TEST(ScriptsTest, ArabicLettersAreJoinedAndRightToLeft) {
