@@ -178,6 +178,12 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         ASSERT_TRUE(section && section->RewardPopup()->IsShowing()) << "level 1 was not won";
         ASSERT_TRUE(engine::ui::Press("NextButton"));
         Watch(g.h, c, "interstitial", 3.0f);
+        // Level 1 won again: the star bonus is already collected.
+        g.h.GoToMainMenu();
+        Watch(g.h, c, "menu", 1.0f);
+        ASSERT_TRUE(g.h.StartLevel(0));
+        g.h.PlanTaps({0.5f, 1.8f});
+        Watch(g.h, c, "reward", 7.0f);
     }
     {
         // A missed pass: the notice, then the offer to continue.
