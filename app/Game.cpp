@@ -32,6 +32,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/PreferencesStore.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/text/Font.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInput.h"
@@ -41,6 +42,7 @@
 #include "framework/FrameworkStartup.h"
 #include "framework/Hub.h"
 #include "localization/CultureManager.h"
+#include "localization/LanguageTags.h"
 #include "localization/LocalizationLoader.h"
 #include "match/GameManager.h"
 #include "profile/PlayerProfile.h"
@@ -328,6 +330,9 @@ int RunGame(const AppOptions& o) {
         }
         Localization::CultureManager::SetLanguage(o.language);
     }
+    // The loading screen's text is drawn before the interface exists: its fonts follow the culture too.
+    engine::FontLibrary::Get().SetLanguage(
+        Localization::LanguageTagOf(Localization::CultureManager::CurrentCulture()));
     Configs::LoadedContent content = Configs::LoadShippedContent();
     if (!content.Game) {
         std::fprintf(stderr, "pitchdash: the game's content cannot be loaded:\n");
