@@ -125,6 +125,25 @@ TEST(ScriptsTest, FallbacksDrawEveryScriptAndMissingGlyphsAreReported) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "each character is reported once";
 }
 
+TEST(ScriptsTest, AFallbackFontNotInstalledIsNamedOnceAndItsCharactersReportedMissing) {
+    auto& lib = FontLibrary::Get();
+    const std::vector<std::string> shipped = lib.defaultFallbacks();
+    CapturingLogSink log;
+    std::vector<std::string> without = shipped;
+    std::replace(without.begin(), without.end(), std::string("Noto Sans Hebrew"),
+                 std::string("No Such Hebrew Font"));
+    lib.SetDefaultFallbacks(without);
+    TextLayout l = Lay("\u05e9\u05dc\u05d5\u05dd");
+    EXPECT_TRUE(log.Contains("'No Such Hebrew Font' is not installed"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "named once, not for every font";
+    // DejaVu Sans has Hebrew letters too, so they are still drawn, only not in the chosen face.
+    EXPECT_EQ(FamilyOf(l, 0), "DejaVu Sans");
+    lib.SetDefaultFallbacks({"FontAwesome"});
+    EXPECT_FALSE(Lay("\u05e9").missing.empty());
+    lib.SetDefaultFallbacks(shipped);
+    EXPECT_EQ(FamilyOf(Lay("\u05e9"), 0), "Noto Sans Hebrew");
+}
+
 TEST(ScriptsTest, TheLanguagePicksTheCjkFace) {
     auto& lib = FontLibrary::Get();
     lib.SetLanguage("ja");
