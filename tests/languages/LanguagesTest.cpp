@@ -3,8 +3,9 @@
 // continue offers, the reward popup, the interstitial); every few frames each label drawn is laid
 // out in its own rectangle with its own font, size and wrapping, exactly as the renderer lays it
 // out, and a line wider than the label, a glyph cut off by the label's edge or a character without
-// a glyph fails the test. Nothing here knows the widgets' sizes: a label that moves or shrinks is
-// checked where it now is.
+// a glyph fails the test. At the end of each run every label of the interface is laid out too,
+// shown or not, so popups and panels the run did not open are covered as well. Nothing here knows
+// the widgets' sizes: a label that moves or shrinks is checked where it now is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
 #include "engine/render/UIDrawList.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UITest.h"
@@ -90,6 +94,39 @@ public:
         for (const engine::UICanvasDrawList& list : engine::UIRenderer::BuildDrawLists())
             for (const engine::UITextRun& run : list.list.texts)
                 Check(screen, run);
+    }
+
+    // Every label of the canvases drawn this frame, shown or not (a popup that did not open on the
+    // way, a panel for another state), laid out in its own rectangle in canvas units.
+    void LookAtAllLabels(const char* screen) {
+        std::set<const engine::Canvas*> canvases;
+        for (const engine::UICanvasDrawList& list : engine::UIRenderer::BuildDrawLists())
+            if (list.canvas) canvases.insert(list.canvas);
+        for (const engine::Canvas* canvas : canvases) {
+            std::vector<engine::Text*> labels;
+            canvas->gameObject()->GetComponentsInChildren<engine::Text>(labels, true);
+            for (engine::Text* t : labels) {
+                if (!t->rectTransform()) continue;
+                const engine::Rect r = t->rectTransform()->rect();
+                engine::UITextRun run;
+                run.corners[0] = {0, 0};
+                run.corners[1] = {0, r.height};
+                run.corners[2] = {r.width, r.height};
+                run.corners[3] = {r.width, 0};
+                run.text = t->text();
+                run.font = t->font();
+                run.fontSize =
+                    static_cast<float>(t->resizeTextForBestFit() ? t->resizeTextMaxSize() : t->fontSize());
+                run.minFontSize =
+                    static_cast<float>(std::min(t->resizeTextMinSize(), t->resizeTextMaxSize()));
+                run.alignment = t->alignment();
+                run.bold = t->bold();
+                run.wrap = t->wrap();
+                run.bestFit = t->resizeTextForBestFit();
+                run.lineSpacing = t->lineSpacing();
+                Check(screen, run);
+            }
+        }
     }
 
     const std::vector<std::string>& problems() const { return _problems; }
@@ -184,6 +221,7 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         ASSERT_TRUE(g.h.StartLevel(0));
         g.h.PlanTaps({0.5f, 1.8f});
         Watch(g.h, c, "reward", 7.0f);
+        c.LookAtAllLabels("any screen");
     }
     {
         // A missed pass: the notice, then the offer to continue.
@@ -191,6 +229,7 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         ASSERT_TRUE(g.h.StartLevel(0));
         g.h.PlanTaps({0.5f, 1.0f});
         Watch(g.h, c, "continue-health", 6.0f);
+        c.LookAtAllLabels("any screen");
     }
     {
         // The clock running out.
@@ -200,6 +239,7 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         Watch(g.h, c, "hud", 1.0f);
         g.h.Game()->SetLevelTime(0.0f);
         Watch(g.h, c, "continue-time", 6.0f);
+        c.LookAtAllLabels("any screen");
     }
     std::string all;
     for (const std::string& p : c.problems())
