@@ -40,18 +40,14 @@ namespace {
 
 struct Culture {
     const char* name;
-    const char* language;  // for the fonts
 };
 
+// Every table that ships (a test below keeps the list true).
 const Culture kCultures[] = {
-    {"English", "en"},   {"German", "de"},
-    {"French", "fr"},    {"Spanish", "es"},
-    {"Italian", "it"},   {"Portuguese", "pt"},
-    {"Dutch", "nl"},     {"Polish", "pl"},
-    {"Turkish", "tr"},   {"Russian", "ru"},
-    {"Ukrainian", "uk"}, {"Japanese", "ja"},
-    {"Korean", "ko"},    {"ChineseSimplified", "zh-Hans"},
-    {"Arabic", "ar"},    {"Hebrew", "he"},
+    {"English"},    {"German"},   {"French"}, {"Spanish"},           {"Italian"},
+    {"Portuguese"}, {"Dutch"},    {"Polish"}, {"Turkish"},           {"Russian"},
+    {"Ukrainian"},  {"Japanese"}, {"Korean"}, {"ChineseSimplified"}, {"ChineseTraditional"},
+    {"Arabic"},     {"Hebrew"},
 };
 
 // The shipped table of a culture, read as the game reads it.

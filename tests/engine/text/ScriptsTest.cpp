@@ -152,6 +152,8 @@ TEST(ScriptsTest, TheLanguagePicksTheCjkFace) {
     EXPECT_EQ(FamilyOf(Lay("\u76f4"), 0), "Noto Sans CJK KR");
     lib.SetLanguage("zh-Hans");
     EXPECT_EQ(FamilyOf(Lay("\u76f4"), 0), "Noto Sans CJK SC");
+    lib.SetLanguage("zh-Hant");
+    EXPECT_EQ(FamilyOf(Lay("\u76f4"), 0), "Noto Sans CJK TC");
     lib.SetLanguage("");
 }
 
