@@ -60,7 +60,7 @@ std::string Usage() {
            "  --attempt N            which attempt of the replay file (1 is the first; default the last)\n"
            "  --back-to-back         development: play the levels one after another, no menus\n"
            "  --screen NAME          development: go to a screen first (menu, map, hud, continue-health,\n"
-           "                         continue-time, reward, interstitial)\n"
+           "                         continue-time, reward, interstitial, stats, settings)\n"
 #ifdef PD_DEVELOPMENT_BUILD
            "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
            "  --language NAME        show the texts in this language (German, Russian, Japanese, ...)\n"
@@ -70,8 +70,8 @@ std::string Usage() {
 }
 
 bool IsKnownScreen(const std::string& name) {
-    for (const char* known :
-         {"menu", "map", "hud", "continue-health", "continue-time", "reward", "interstitial"})
+    for (const char* known : {"menu", "map", "hud", "continue-health", "continue-time", "reward",
+                              "interstitial", "stats", "settings"})
         if (name == known) return true;
     return false;
 }
@@ -98,7 +98,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--screen") {
             if (!value(v) || !IsKnownScreen(v))
                 return fail(
-                    "--screen needs one of menu, hud, continue-health, continue-time, reward, interstitial");
+                    "--screen needs one of menu, map, hud, continue-health, continue-time, reward, "
+                    "interstitial, "
+                    "stats, settings");
             o.screen = v;
         } else if (a == "--headless") {
             o.headless = true;

@@ -24,7 +24,7 @@ struct AppOptions {
     // Development: the window plays the levels one after another, without the menus.
     bool backToBack = false;
     // Development: which screen to reach before a screenshot (menu, hud, continue-health,
-    // continue-time, reward, interstitial); empty: the game as it starts.
+    // continue-time, reward, interstitial, stats, settings); empty: the game as it starts.
     std::string screen;
     std::string replay;        // a replay file to play back
     int replayAttempt = 0;     // which attempt of it (1 is the first); 0: the last

@@ -31,6 +31,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PreferencesStore.h"
+#include "engine/io/UrlOpener.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextMesh.h"
@@ -225,6 +226,18 @@ private:
                 PlayerControl::PlayerProfile::SetLongValue("CurrentLevel", kReached);
                 ui->InitMainMenuSection(ui->MainMenuLevels());
             }
+            // The stats and the settings: opened from the menu's buttons once it shows, for a
+            // player with a name and a few levels behind them.
+            if ((screen == "stats" || screen == "settings") && !_overlayOpened && _frames >= 10) {
+                _overlayOpened = true;
+                if (screen == "stats") {
+                    PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Dash United"),
+                                                                 true);
+                    PlayerControl::PlayerProfile::SetLongValue("Points", 12840, true);
+                    PlayerControl::PlayerProfile::SetLongValue("SoftCurrency", 2350, true);
+                }
+                engine::ui::Press(screen == "stats" ? "StatsButton" : "SettingsButton");
+            }
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -269,6 +282,7 @@ private:
     bool _counting = false;
     bool _timeCut = false;
     bool _mapReady = false;
+    bool _overlayOpened = false;
     bool _nexted = false;
     float _rewardTime = 0.0f;
     double _clock = 0.0;
@@ -313,6 +327,8 @@ int RunGame(const AppOptions& o) {
         dataDir = scratch->path();
     }
     UsePersistentServices(dataDir);
+    // Links (the terms, the store page) open in the desktop's browser; a screenshot opens none.
+    if (!shot) engine::Url::SetOpener(std::make_shared<engine::SpawnUrlOpener>());
     // Downloads (avatars) go through libcurl, advanced once a frame on this thread.
     Integration::Web::Use(std::make_shared<engine::CurlWebRequests>());
     if (!StartDevelopmentTools(o)) return 1;
@@ -361,10 +377,11 @@ int RunGame(const AppOptions& o) {
         if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
     }
     // The HUD's picture needs a level with passes enough for a combo.
-    const int chosen =
-        o.level > 0
-            ? o.level - 1
-            : (screen.empty() || screen == "menu" || screen == "map" ? -1 : (screen == "hud" ? 4 : 0));
+    const int chosen = o.level > 0 ? o.level - 1
+                                   : (screen.empty() || screen == "menu" || screen == "map" ||
+                                              screen == "stats" || screen == "settings"
+                                          ? -1
+                                          : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "profile/PlayerProfile.h"
+#include "services/Prefs.h"
 #include "services/PropConst.h"
 
 namespace Sounds {
@@ -47,9 +48,19 @@ void SoundsManager::Start() {
 }
 
 void SoundsManager::MuteSound(bool value) {
+    _soundMuted = value;
     const bool muted = value || _allSoundMuted;
     engine::AudioManager::SetMixerMuted(muted);
-    engine::AudioManager::SetPlaylistsMuted(muted);
+    engine::AudioManager::SetPlaylistsMuted(muted || MusicMuted());
+}
+
+bool SoundsManager::MusicMuted() {
+    return Integration::Prefs::Store().GetInt(MuteMusicPrefKey, 0) != 0;
+}
+
+void SoundsManager::SetMusicMuted(bool muted) {
+    Integration::Prefs::Store().SetInt(MuteMusicPrefKey, muted ? 1 : 0);
+    if (SoundsManager* m = Instance()) m->MuteSound(m->_soundMuted);
 }
 
 void SoundsManager::EnableMusic(bool value) {

@@ -18,6 +18,12 @@ public:
 
     static SoundsManager* Instance();
 
+    // The player's music switch, kept in the preferences store (the sound switch is the profile's
+    // "MuteSound"). Setting it applies at once when the manager exists.
+    static constexpr const char* MuteMusicPrefKey = "MuteMusic";
+    static bool MusicMuted();
+    static void SetMusicMuted(bool muted);
+
     void MuteSound(bool value);
     void EnableMusic(bool value);
     void MuteAllSound();
@@ -75,6 +81,7 @@ private:
     std::string _crowd = "Crowd";
     std::string _mainTheme = "MainTheme";
     bool _allSoundMuted = false;
+    bool _soundMuted = false;
 };
 
 }  // namespace Sounds

@@ -23,6 +23,7 @@
 #include "ui/LevelMapSlot.h"
 #include "ui/MainMenuPreviewSlot.h"
 #include "ui/MainMenuUISection.h"
+#include "ui/MenuOverlays.h"
 #include "ui/PhysicalBackButton.h"
 #include "ui/PromoBanner.h"
 #include "ui/SceneChangeFader.h"
@@ -109,6 +110,7 @@ MainMenuUISection* BuildMainMenu(engine::Transform* canvas, const InterfaceFacto
              false);
     map = f.LevelMap ? f.LevelMap(column->transform()) : nullptr;
     section->SetLevelMap(map);
+    BuildMenuOverlays(root, column, section);
     return section;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/MainMenuUISection.h"
 
 #include "ui/LevelMapSlot.h"
+#include "ui/settings/SettingsMenuUISection.h"
+#include "ui/stats/StatsUISection.h"
 
 namespace UI {
 
@@ -16,7 +18,13 @@ void MainMenuUISection::Init(const std::vector<std::shared_ptr<const Configs::Le
     if (LevelMapSlot* map = _levelScrollManager.get()) map->SetData(levelConfigs);
 }
 
-void MainMenuUISection::OnSettingsBtn() {}
+void MainMenuUISection::OnSettingsBtn() {
+    if (auto* s = SettingsMenu::SettingsMenuUISection::Instance()) s->Show();
+}
+
+void MainMenuUISection::OnStatsBtn() {
+    if (auto* s = Stats::StatsUISection::Instance()) s->Show();
+}
 
 void MainMenuUISection::Show() {
     UISection::Show();

@@ -16,8 +16,9 @@ public:
     LevelMapSlot* LevelMap() const;
 
     void Init(const std::vector<std::shared_ptr<const Configs::LevelConfig>>& levelConfigs);
-    // Bound to the settings button (the settings menu comes later; the button is hidden until then).
+    // The settings and the player's stats, over the menu.
     void OnSettingsBtn();
+    void OnStatsBtn();
 
     void Show() override;
 
