@@ -6,5 +6,8 @@
 namespace Localization {
 
 std::string_view LanguageTagOf(std::string_view culture);
+// The language's name in itself ("Deutsch", "日本語"), as a language list shows it; the culture
+// name for a language without a table.
+std::string_view NativeNameOf(std::string_view culture);
 
 }  // namespace Localization

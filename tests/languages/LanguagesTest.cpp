@@ -32,6 +32,7 @@
 #include "match/GameManager.h"
 #include "scenes/harness/GameHarness.h"
 #include "ui/GameUIManager.h"
+#include "ui/PhysicalBackButton.h"
 #include "ui/RewardPopupSlot.h"
 #include "ui/game/ContinueOfferPopup.h"
 #include "ui/game/GameUISection.h"
@@ -139,14 +140,25 @@ private:
         std::string what;
         for (char32_t c : layout.missing)
             what += " no glyph for " + Hex(c) + ";";
-        // Glyphs may stand out of the box by a pixel of antialiasing; more is a cut-off glyph.
-        constexpr float kSlack = 1.5f;
-        float over = 0.0f;
+        // Glyphs may stand out of the box by a pixel of antialiasing, and sideways by a letter's own
+        // overhang (a swash, a negative side bearing); more is text that does not fit.
+        const float slackX = std::max(1.5f, layout.fontSize * 0.06f), slackY = 1.5f;
+        float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
         for (const engine::PlacedGlyph& g : layout.glyphs) {
-            over = std::max({over, -g.min.x, g.max.x - w, -g.min.y, g.max.y - h});
+            left = std::max(left, -g.min.x);
+            right = std::max(right, g.max.x - w);
+            bottom = std::max(bottom, -g.min.y);
+            top = std::max(top, g.max.y - h);
         }
-        if (over > kSlack)
-            what += " glyphs cut off by " + std::to_string(static_cast<int>(std::ceil(over))) + " px;";
+        auto side = [&](const char* name, float by, float slack) {
+            if (by > slack)
+                what += std::string(" ") + name + " by " + std::to_string(static_cast<int>(std::ceil(by))) +
+                        " px;";
+        };
+        side("out on the left", left, slackX);
+        side("out on the right", right, slackX);
+        side("out at the bottom", bottom, slackY);
+        side("out at the top", top, slackY);
         if (what.empty()) return;
         std::string key = std::string(screen) + "|" + run.text;
         if (!_reported.insert(key).second) return;
@@ -198,6 +210,21 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         // to the interstitial.
         Game g(culture);
         Watch(g.h, c, "menu", 2.0f);
+        // The settings with the language list open (each language by its own name), and the stats.
+        ASSERT_TRUE(g.h.Press("SettingsButton"));
+        Watch(g.h, c, "settings", 1.0f);
+        ASSERT_TRUE(g.h.Press("LanguageRow/Dropdown"));
+        Watch(g.h, c, "language list", 0.5f);
+        const auto shipped = Localization::LocalizationLoader::ShippedCultures();
+        const auto at = std::find(shipped.begin(), shipped.end(), culture.name) - shipped.begin();
+        ASSERT_TRUE(g.h.Press("Option " + std::to_string(at)));
+        EXPECT_EQ(Localization::CultureManager::CurrentCulture(), culture.name);
+        UI::PhysicalBackButton::Press();
+        Watch(g.h, c, "menu", 0.5f);
+        ASSERT_TRUE(g.h.Press("StatsButton"));
+        Watch(g.h, c, "stats", 1.0f);
+        ASSERT_TRUE(g.h.Press("DoneButton"));
+        Watch(g.h, c, "menu", 0.5f);
         ASSERT_TRUE(g.h.StartLevel(4));
         g.h.PlanTaps({0.85f, 1.25f, 1.75f});
         Watch(g.h, c, "hud", 4.0f);

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Dropdown.h"
 #include "localization/CultureManager.h"
+#include "localization/LanguageTags.h"
 #include "localization/LocalizationLoader.h"
 #include "ui/UIBridge.h"
 #include "ui/settings/SettingsMenuUISection.h"
@@ -17,7 +18,10 @@ void AddLanguageRow(SettingsMenuUISection& section) {
     // The cultures whose tables ship, by their own names.
     std::vector<std::string> cultures = Localization::LocalizationLoader::ShippedCultures();
     if (cultures.empty()) cultures.emplace_back(Localization::CultureManager::DefaultCulture);
-    dropdown->AddOptions(cultures);
+    std::vector<std::string> names;
+    for (const std::string& c : cultures)
+        names.emplace_back(Localization::NativeNameOf(c));
+    dropdown->AddOptions(names);
     const std::string& current = Localization::CultureManager::CurrentCulture();
     for (size_t i = 0; i < cultures.size(); ++i)
         if (cultures[i] == current) dropdown->SetValueWithoutNotify(static_cast<int>(i));
