@@ -60,7 +60,8 @@ std::string Usage() {
            "  --attempt N            which attempt of the replay file (1 is the first; default the last)\n"
            "  --back-to-back         development: play the levels one after another, no menus\n"
            "  --screen NAME          development: go to a screen first (menu, map, hud, continue-health,\n"
-           "                         continue-time, reward, interstitial, stats, settings)\n"
+           "                         continue-time, reward, interstitial, stats, settings, daily-bonus,\n"
+           "                         tutorial)\n"
 #ifdef PD_DEVELOPMENT_BUILD
            "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
            "  --language NAME        show the texts in this language (German, Russian, Japanese, ...)\n"
@@ -71,7 +72,7 @@ std::string Usage() {
 
 bool IsKnownScreen(const std::string& name) {
     for (const char* known : {"menu", "map", "hud", "continue-health", "continue-time", "reward",
-                              "interstitial", "stats", "settings"})
+                              "interstitial", "stats", "settings", "daily-bonus", "tutorial"})
         if (name == known) return true;
     return false;
 }
@@ -100,7 +101,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                 return fail(
                     "--screen needs one of menu, map, hud, continue-health, continue-time, reward, "
                     "interstitial, "
-                    "stats, settings");
+                    "stats, settings, daily-bonus, tutorial");
             o.screen = v;
         } else if (a == "--headless") {
             o.headless = true;

@@ -46,6 +46,9 @@
 #include "localization/LanguageTags.h"
 #include "localization/LocalizationLoader.h"
 #include "match/GameManager.h"
+#include "meta/dailybonus/DailyBonusManager.h"
+#include "meta/dailybonus/DailyBonusUI.h"
+#include "meta/tutorial/TutorialManager.h"
 #include "profile/PlayerProfile.h"
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
@@ -238,6 +241,10 @@ private:
                 }
                 engine::ui::Press(screen == "stats" ? "StatsButton" : "SettingsButton");
             }
+            // The daily bonus: spun once it has faded in, so the picture shows the prize.
+            if (screen == "daily-bonus" && !_spun && DailyBonus::DailyBonusUI::IsVisible() &&
+                (_bonusTime += engine::Time::unscaledDeltaTime()) > 0.6f)
+                _spun = engine::ui::Press("SpinButton");
             // The menu: counted from its first frame.
             _counting = true;
             ++_frames;
@@ -284,7 +291,9 @@ private:
     bool _mapReady = false;
     bool _overlayOpened = false;
     bool _nexted = false;
+    bool _spun = false;
     float _rewardTime = 0.0f;
+    float _bonusTime = 0.0f;
     double _clock = 0.0;
     std::int64_t _frames = 0;
     size_t _nextTap = 0;
@@ -379,7 +388,7 @@ int RunGame(const AppOptions& o) {
     // The HUD's picture needs a level with passes enough for a combo.
     const int chosen = o.level > 0 ? o.level - 1
                                    : (screen.empty() || screen == "menu" || screen == "map" ||
-                                              screen == "stats" || screen == "settings"
+                                              screen == "stats" || screen == "settings" || screen == "daily-bonus"
                                           ? -1
                                           : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
@@ -391,6 +400,11 @@ int RunGame(const AppOptions& o) {
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
          [&, config, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
+             // A run that picks its own level or screen plays it plainly, without the tutorial and
+             // the daily bonus (unless one of them is the picture); the profile is not touched.
+             const bool ownPick = pressed >= 0 || !screen.empty() || o.backToBack;
+             if (ownPick && screen != "tutorial") Tutorial::TutorialManager::SkipForThisRun();
+             if (ownPick && screen != "daily-bonus") DailyBonus::DailyBonusManager::HoldBackForThisRun();
              Scenes::BuildMatchScene(config);
              // Every attempt played is kept; a screenshot or a replay's playback is not one.
              if (!shot && o.replay.empty())

@@ -17,6 +17,10 @@
 #include "match/GoalEffect.h"
 #include "match/ScoreManager.h"
 #include "match/SoundDirector.h"
+#include "meta/dailybonus/DailyBonusManager.h"
+#include "meta/dailybonus/DailyBonusScreen.h"
+#include "meta/tutorial/TutorialManager.h"
+#include "meta/tutorial/TutorialScreen.h"
 #include "pitch/FieldBootstrap.h"
 #include "pitch/SoundBank.h"
 #include "pitch/SoundsManager.h"
@@ -111,6 +115,14 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     label->SetActive(false);
     scene.LevelLabel = label;
     scene.GameManager->SetLevelLabel(label, labelText);
+
+    // Around the match: the guided first level first, so that from its first frame it holds back
+    // the daily bonus, which would otherwise open over the first level's map.
+    scene.Tutorial = Tutorial::BuildTutorial(scene.UIManager, scene.Camera, nullptr);
+    DailyBonus::DailyBonusScreen bonus = DailyBonus::BuildDailyBonus();
+    scene.DailyBonus = bonus.Manager;
+    scene.DailyBonusReel = bonus.Reel;
+    scene.Tutorial->_pars.DailyBonusManager = bonus.Manager;
 
     return scene;
 }

@@ -36,6 +36,13 @@ class FieldSystem;
 namespace Effects {
 class GoalEffect;
 }
+namespace DailyBonus {
+class DailyBonusManager;
+class DailyBonusUI;
+}  // namespace DailyBonus
+namespace Tutorial {
+class TutorialManager;
+}
 namespace Pooling {
 class GenericPooler;
 class AutoPooler;
@@ -58,6 +65,9 @@ struct MatchScene {
     Pooling::AutoPooler* AutoPooler = nullptr;
     engine::GameObject* LevelLabel = nullptr;
     const MatchTemplateSet* Templates = nullptr;
+    Tutorial::TutorialManager* Tutorial = nullptr;
+    DailyBonus::DailyBonusManager* DailyBonus = nullptr;
+    DailyBonus::DailyBonusUI* DailyBonusReel = nullptr;
 };
 
 // Where the game camera starts: behind and above the first attackers.

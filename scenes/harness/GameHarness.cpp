@@ -23,6 +23,7 @@
 #include "framework/Signal.h"
 #include "match/ComboManager.h"
 #include "match/ScoreManager.h"
+#include "meta/dailybonus/DailyBonusManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/GameSparksSync.h"
 #include "services/NativeLogin.h"
@@ -121,6 +122,11 @@ int GameHarness::LevelCount() const {
     return _config ? static_cast<int>(_config->Levels.size()) : 0;
 }
 
+void MarkReturningPlayer() {
+    PlayerControl::PlayerProfile::SetBoolValue("TutorialCompleted", true, true);
+    DailyBonus::DailyBonusManager::SetDailyBonusTimestamp();
+}
+
 bool GameHarness::Boot() {
     if (_booted) return true;
     engine::Application::SetHeadless(true);
@@ -163,6 +169,7 @@ bool GameHarness::Boot() {
     PlayerControl::PlayerProfile::InitPhaseTwo();
     Integration::NativeLogin::LoginFailed().Fire("No internet");
     PlayerControl::PlayerProfile::SetBoolValue("Gender", _options.Male, true);
+    if (!_options.NewPlayer) MarkReturningPlayer();
 
     Subscribe();
     // The first frames: starts, the configuration adopted, the menu state.

@@ -33,6 +33,9 @@ struct HarnessOptions {
     // Where the profile lives; empty: a temporary folder removed afterwards. A given folder is kept,
     // and its profile is read at boot and saved when the application quits.
     std::filesystem::path DataDir;
+    // A player starting the game for the first time: the tutorial runs and the daily bonus is due.
+    // Otherwise the player has finished the tutorial and used today's bonus, and levels play plainly.
+    bool NewPlayer = false;
 };
 
 // One thing the match reported, stamped with the level time it happened at.
@@ -62,6 +65,10 @@ struct HarnessEvent {
 };
 
 const char* ToString(HarnessEvent::Kind kind);
+
+// A player who has finished the tutorial and used today's daily bonus (call once the profile is
+// loaded, before the main scene's first frame).
+void MarkReturningPlayer();
 
 struct LevelOutcome {
     enum class Result { Running = 0, Won, MissedPass, MissedScore, OutOfTime };
