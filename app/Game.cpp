@@ -386,11 +386,12 @@ int RunGame(const AppOptions& o) {
         if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
     }
     // The HUD's picture needs a level with passes enough for a combo.
-    const int chosen = o.level > 0 ? o.level - 1
-                                   : (screen.empty() || screen == "menu" || screen == "map" ||
-                                              screen == "stats" || screen == "settings" || screen == "daily-bonus"
-                                          ? -1
-                                          : (screen == "hud" ? 4 : 0));
+    const int chosen = o.level > 0
+                           ? o.level - 1
+                           : (screen.empty() || screen == "menu" || screen == "map" || screen == "stats" ||
+                                      screen == "settings" || screen == "daily-bonus"
+                                  ? -1
+                                  : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;

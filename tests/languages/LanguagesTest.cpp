@@ -30,12 +30,14 @@
 #include "localization/CultureManager.h"
 #include "localization/LocalizationLoader.h"
 #include "match/GameManager.h"
+#include "meta/dailybonus/DailyBonusUI.h"
 #include "scenes/harness/GameHarness.h"
 #include "ui/GameUIManager.h"
 #include "ui/PhysicalBackButton.h"
 #include "ui/RewardPopupSlot.h"
 #include "ui/game/ContinueOfferPopup.h"
 #include "ui/game/GameUISection.h"
+#include "ui/game/InterstitialAdPopUp.h"
 
 namespace {
 
@@ -187,11 +189,17 @@ void Watch(Scenes::GameHarness& h, Checker& c, const char* screen, float seconds
     }
 }
 
+Scenes::HarnessOptions Options(bool newPlayer) {
+    Scenes::HarnessOptions o;
+    o.NewPlayer = newPlayer;
+    return o;
+}
+
 // A fresh game in `culture`, as a player would see it.
 struct Game {
     engine::Runtime rt;
     Scenes::GameHarness h;
-    explicit Game(const Culture& culture) {
+    explicit Game(const Culture& culture, bool newPlayer = false) : h(Options(newPlayer)) {
         Localization::CultureManager::SetLanguage(culture.name);
         EXPECT_EQ(Localization::CultureManager::CurrentCulture(), culture.name);
         engine::Text::SetMeasureFunction([](const engine::TextMeasureRequest& r) {
@@ -244,6 +252,35 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         ASSERT_TRUE(g.h.StartLevel(0));
         g.h.PlanTaps({0.5f, 1.8f});
         Watch(g.h, c, "reward", 7.0f);
+        c.LookAtAllLabels("any screen");
+    }
+    {
+        // A new player's first start: the guided level 1 with its tips, the reward, and the daily
+        // bonus on the way back to the menu, spun and collected.
+        Game g(culture, true);
+        Watch(g.h, c, "tutorial", 2.0f);
+        ASSERT_TRUE(g.h.Press("LevelButton_1"));
+        for (int i = 0; i < 60 && !g.h.LevelEnded(); ++i) {
+            Watch(g.h, c, "tutorial", 0.5f);
+            g.h.Tap();  // does nothing until the game waits for it
+        }
+        ASSERT_EQ(g.h.Outcome().Outcome, Scenes::LevelOutcome::Result::Won);
+        Watch(g.h, c, "reward", 4.0f);
+        ASSERT_TRUE(g.h.Press("RewardPopup/Panel/HomeButton"));
+        Watch(g.h, c, "interstitial", 2.0f);
+        auto* inter = engine::Runtime::Current().FindObjectOfType<UI::Game::InterstitialAdPopUp>();
+        if (inter && inter->IsShowing()) {
+            EXPECT_TRUE(g.h.Press("Interstitial/Column/CloseButton"));
+        }
+        for (int i = 0; i < 10 && !DailyBonus::DailyBonusUI::IsVisible(); ++i)
+            Watch(g.h, c, "menu", 0.5f);
+        ASSERT_TRUE(DailyBonus::DailyBonusUI::IsVisible()) << "no daily bonus after the first level";
+        Watch(g.h, c, "daily bonus", 1.0f);
+        ASSERT_TRUE(g.h.Press("SpinButton"));
+        DailyBonus::DailyBonusUI* reel = g.h.Scene().DailyBonusReel;
+        for (int i = 0; i < 40 && (reel->Spinning() || reel->Settling()); ++i)
+            Watch(g.h, c, "daily bonus", 0.5f);
+        Watch(g.h, c, "daily bonus", 1.0f);
         c.LookAtAllLabels("any screen");
     }
     {
