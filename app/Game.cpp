@@ -22,6 +22,7 @@
 #include "engine/backends/GameLoop.h"
 #include "engine/backends/InputQueue.h"
 #include "engine/backends/curl/CurlWebRequests.h"
+#include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/gl/Screenshot.h"
 #include "engine/core/Application.h"
@@ -276,10 +277,9 @@ private:
         if (screen == "interstitial" && !_nexted) {
             UI::Game::GameUISection* section = ui->GameSection();
             UI::Game::RewardPopupSlot* popup = section ? section->RewardPopup() : nullptr;
-            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f) {
-                _nexted = true;
-                engine::ui::Press("NextButton");
-            }
+            // The popup blocks touches while it presents itself: press again until Next takes it.
+            if (popup && popup->IsShowing() && (_rewardTime += engine::Time::unscaledDeltaTime()) > 1.0f)
+                _nexted = engine::ui::Press("NextButton");
         }
     }
 
@@ -340,6 +340,8 @@ int RunGame(const AppOptions& o) {
     if (!shot) engine::Url::SetOpener(std::make_shared<engine::SpawnUrlOpener>());
     // Downloads (avatars) go through libcurl, advanced once a frame on this thread.
     Integration::Web::Use(std::make_shared<engine::CurlWebRequests>());
+    // The banners' clips play through FFmpeg.
+    engine::FfmpegVideoPlayer::Install();
     if (!StartDevelopmentTools(o)) return 1;
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "match/ClickableArea.h"
 #include "match/DragableArea.h"
+#include "meta/crosspromo/PromoBanner.h"
 #include "meta/hairstyle/HairstyleChooser.h"
 #include "meta/hairstyle/HairstyleManager.h"
 #include "meta/previews/CircleRotator.h"
@@ -208,6 +209,9 @@ UI::InterfaceFactories GameScreenFactories() {
     };
     f.MainMenuPreview = [](engine::Transform* parent) -> UI::MainMenuPreviewSlot* {
         return BuildMenuPreview(parent);
+    };
+    f.Banner = [](engine::GameObject* bannerObject) -> UI::PromoBanner* {
+        return bannerObject->AddComponent<CrossPromo::PromoBanner>();
     };
     return f;
 }

@@ -57,6 +57,7 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     if (!factories.LevelMap) factories.LevelMap = screens.LevelMap;
     if (!factories.RewardPopup) factories.RewardPopup = screens.RewardPopup;
     if (!factories.MainMenuPreview) factories.MainMenuPreview = screens.MainMenuPreview;
+    if (!factories.Banner) factories.Banner = screens.Banner;
     UI::Interface ui = UI::BuildInterface(std::move(factories));
     scene.UIManager = ui.Manager;
     scene.TapArea = ui.GameSection ? ui.GameSection->ClickableArea() : nullptr;

@@ -39,6 +39,7 @@
 #include "match/Star.h"
 #include "match/Zone.h"
 #include "match/ZonesCircle.h"
+#include "meta/crosspromo/InGamePromoBanner.h"
 #include "pitch/Stand.h"
 #include "scenes/MatchGeometry.h"
 #include "scenes/RingSprite.h"
@@ -46,6 +47,7 @@
 #include "scenes/models/FootballerPoser.h"
 #include "scenes/models/PropModels.h"
 #include "scenes/models/StandModel.h"
+#include "scenes/models/Textures.h"
 
 namespace Scenes {
 
@@ -379,7 +381,12 @@ GameObject* BuildKeeperStar() {
 }
 
 GameObject* BuildStand() {
-    return Models::BuildStand().root;
+    Models::StandModel stand = Models::BuildStand();
+    // The big screen on the roof shows the stand's cross-promotion banners.
+    auto* promo = stand.root->AddComponent<CrossPromo::InGamePromoBanner>();
+    promo->SetDefaultTexture(Models::Textures::ScreenTexture());
+    promo->AddRenderer(stand.screen);
+    return stand.root;
 }
 
 GameObject* BuildZone() {

@@ -346,19 +346,9 @@ Offer* BuildOffer(GameObject* parent, const char* name, const char* icon, const 
     return offer;
 }
 
-Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, PromoBanner*& bannerOut) {
-    GameObject* root = S::Node("Interstitial", canvas, true);
-    auto* popup = root->AddComponent<Game::InterstitialAdPopUp>();
-    Game::InterstitialAdPopUp::Parts p;
-    p.Root = root->AddComponent<engine::CanvasGroup>();
-    S::Fill(S::Node("Background", root->transform(), true), engine::Color::FromBytes(8, 30, 20));
-
-    GameObject* column = Column("Column", root->transform());
-    GameObject* bannerObject = S::Node("Banner", column->transform());
-    S::Place(bannerObject, {0.5f, 0.5f}, {960, 1400}, {0, 40});
+// The stand-in card: a banner for this game itself, made of widgets.
+PromoBanner* BuildStandInBanner(GameObject* bannerObject) {
     auto* banner = bannerObject->AddComponent<OwnPromoBanner>();
-    bannerOut = banner;
-    p.Banner = banner;
     S::Panel(bannerObject, S::kPitch, 64);
     GameObject* stripes = S::Node("Stripes", bannerObject->transform(), true);
     for (int i = 0; i < 7; i += 2) {
@@ -390,15 +380,65 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, PromoBan
     promo->SetResizeTextForBestFit(true);
     promo->SetResizeTextMinSize(32);
     promo->SetResizeTextMaxSize(46);
-    S::ButtonParts download = S::MakeButton("DownloadButton", bannerObject->transform(), L("downloadNow"), 64,
-                                            S::kGold, S::kInk, {600, 160});
+    return banner;
+}
+
+Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const InterfaceFactories& f,
+                                             PromoBanner*& bannerOut) {
+    GameObject* root = S::Node("Interstitial", canvas, true);
+    auto* popup = root->AddComponent<Game::InterstitialAdPopUp>();
+    Game::InterstitialAdPopUp::Parts p;
+    p.Root = root->AddComponent<engine::CanvasGroup>();
+    S::Fill(S::Node("Background", root->transform(), true), engine::Color::FromBytes(8, 30, 20));
+
+    GameObject* column = Column("Column", root->transform());
+    GameObject* bannerObject = S::Node("Banner", column->transform());
+    S::Place(bannerObject, {0.5f, 0.5f}, {960, 1400}, {0, 40});
+    PromoBanner::Views views;
+    PromoBanner* banner = nullptr;
+    if (f.Banner) {
+        // The banner's picture or video fills the card; a tag says it is an advert.
+        S::Panel(bannerObject, engine::Color::FromBytes(4, 16, 10), 24);
+        GameObject* image = S::Node("BannerImage", bannerObject->transform(), true);
+        auto* raw = image->AddComponent<engine::RawImage>();
+        raw->SetRaycastTarget(false);
+        views.Image = raw;
+        GameObject* loading = S::Node("Loading", bannerObject->transform());
+        S::Place(loading, {0.5f, 0.5f}, {160, 160});
+        S::Label(loading, engine::Icons::Spinner, 120, engine::Color(1, 1, 1, 0.85f));
+        views.Loading = loading;
+        GameObject* tag = S::Node("Sponsored", bannerObject->transform());
+        S::Place(tag, {0.0f, 1.0f}, {120, 60}, {92, -42});
+        S::Panel(tag, engine::Color(0, 0, 0, 0.55f), 30);
+        GameObject* tagText = S::Node("Text", tag->transform(), true);
+        S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f));
+        banner = f.Banner(bannerObject);
+    }
+    if (!banner) banner = BuildStandInBanner(bannerObject);
+    bannerOut = banner;
+    p.Banner = banner;
+    // Our own card asks the player to keep playing; another game's banner to get that game.
+    S::ButtonParts download =
+        S::MakeButton("DownloadButton", bannerObject->transform(), L(f.Banner ? "promoGet" : "downloadNow"),
+                      64, S::kGold, S::kInk, {600, 160});
     S::Place(download.Root, {0.5f, 0.0f}, {600, 160}, {0, 150});
     p.DownloadBtn = download.Button;
 
-    S::ButtonParts close = S::MakeButton("CloseButton", column->transform(), engine::Icons::Close, 60,
-                                         S::kPanel, S::kInk, {120, 120});
+    // The close button is the skip button: a countdown until skipping is allowed, then the cross.
+    S::ButtonParts close =
+        S::MakeButton("CloseButton", column->transform(), "", 60, S::kPanel, S::kInk, {120, 120});
     S::Place(close.Root, {1.0f, 1.0f}, {120, 120}, {-S::kSafeMargin - 60, -S::kSafeTop - 40});
     p.CloseBtn = close.Button;
+    engine::Transform* face = close.Caption->transform()->parent();
+    GameObject* icon = S::Node("CloseIcon", face, true);
+    S::Label(icon, engine::Icons::Close, 60, S::kInk);
+    GameObject* timer = S::Node("SkipTimer", face, true);
+    views.SkipTimerText = S::Label(timer, "", 56, S::kInkSoft);
+    timer->SetActive(false);
+    views.SkipCloseIcon = icon;
+    views.SkipTimerGO = timer;
+    views.SkipButton = close.Button;
+    banner->SetViews(views);
     S::ButtonParts noAds =
         S::MakeButton("NoAdsButton", column->transform(), "", 46, S::kPanel, S::kInk, {560, 120});
     S::Place(noAds.Root, {0.5f, 0.0f}, {560, 120}, {0, 110});
@@ -481,7 +521,7 @@ Interface BuildInterface(InterfaceFactories factories) {
     ui.GameSection = BuildGame(ui.Canvas->transform(), factories);
 
     engine::Canvas* promo = MakeCanvas("InterstitialCanvas", 50);
-    ui.Interstitial = BuildInterstitial(promo->transform(), ui.Banner);
+    ui.Interstitial = BuildInterstitial(promo->transform(), factories, ui.Banner);
 
     engine::Canvas* fade = MakeCanvas("FaderCanvas", 100);
     GameObject* faderObject = S::Node("Fader", fade->transform(), true);

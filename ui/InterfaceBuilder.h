@@ -7,6 +7,7 @@
 
 namespace engine {
 class Canvas;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -29,6 +30,9 @@ struct InterfaceFactories {
     std::function<Game::RewardPopupSlot*(engine::Transform* parent)> RewardPopup;
     // The preview lives in the 3D scene; `parent` is the main menu section, under the map.
     std::function<MainMenuPreviewSlot*(engine::Transform* parent)> MainMenuPreview;
+    // The interstitial's banner component, added to `bannerObject` (the banner's rectangle). Without
+    // one the interstitial shows the stand-in card.
+    std::function<UI::PromoBanner*(engine::GameObject* bannerObject)> Banner;
 };
 
 struct Interface {

@@ -1,6 +1,8 @@
 #include "ui/PromoBanner.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "ui/PhysicalBackButton.h"
 
 namespace UI {
@@ -29,8 +31,18 @@ void PromoBanner::OnDestroy() {
 
 void OwnPromoBanner::StartInterstitial() {
     _isPlaying = true;
-    // The banner owns the back key while it plays; the popup's close button ends it.
-    PhysicalBackButton::ResetBackButtonCallback();
+    // Our own card needs no countdown: the back key presses the close button at once.
+    engine::Ref<engine::Button> skip = _skip;
+    PhysicalBackButton::SetBackButtonCallback([skip] {
+        if (engine::Button* b = skip.get()) b->onClick.Invoke();
+    });
+}
+
+void OwnPromoBanner::SetViews(const Views& views) {
+    _skip = views.SkipButton;
+    if (views.SkipTimerGO) views.SkipTimerGO->SetActive(false);
+    if (views.SkipCloseIcon) views.SkipCloseIcon->SetActive(true);
+    if (views.Loading) views.Loading->SetActive(false);
 }
 
 void OwnPromoBanner::StopInterstitial() {

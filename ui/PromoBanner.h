@@ -1,7 +1,16 @@
 #pragma once
-// A full-screen promotional banner, as the interstitial popup plays it. The cross-promotion banners
-// fetched from the backend come later; until then the game shows one made from its own content.
+// A full-screen promotional banner, as the interstitial popup plays it. The real one rotates the
+// cross-promotion banners (meta/crosspromo); the stand-in below is a card made from our own content,
+// used where no banner is built (interface tests).
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class RawImage;
+class Text;
+}  // namespace engine
 
 namespace UI {
 
@@ -16,6 +25,18 @@ public:
     // The banner's call to action.
     virtual void OnInterstitialClick() = 0;
     virtual bool IsPlaying() const = 0;
+
+    // The popup's widgets the banner drives: the picture (or the video's frames), the skip button
+    // with its close icon and countdown shown in turn, and the loading indicator.
+    struct Views {
+        engine::RawImage* Image = nullptr;
+        engine::GameObject* SkipCloseIcon = nullptr;
+        engine::GameObject* SkipTimerGO = nullptr;
+        engine::Text* SkipTimerText = nullptr;
+        engine::Button* SkipButton = nullptr;
+        engine::GameObject* Loading = nullptr;
+    };
+    virtual void SetViews(const Views& views) = 0;
 
     void Awake() override;
     void OnDestroy() override;
@@ -32,12 +53,15 @@ public:
     void StopInterstitial() override;
     void OnInterstitialClick() override {}
     bool IsPlaying() const override { return _isPlaying; }
+    // No countdown: the close icon shows and the button works at once.
+    void SetViews(const Views& views) override;
 
 protected:
     bool CanShowAdsHere() const override { return true; }
 
 private:
     bool _isPlaying = false;
+    engine::Ref<engine::Button> _skip;
 };
 
 }  // namespace UI

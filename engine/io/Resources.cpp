@@ -80,7 +80,11 @@ std::vector<fs::path> Resources::SearchRoots() {
         candidates.push_back(exeDir / "assets");
         candidates.push_back(exeDir / ".." / "share" / "pitchdash" / "assets");
     }
-    if (*PD_SOURCE_ASSETS_DIR && RunsFromBuildTree()) candidates.emplace_back(PD_SOURCE_ASSETS_DIR);
+    if (*PD_SOURCE_ASSETS_DIR && RunsFromBuildTree()) {
+        candidates.emplace_back(PD_SOURCE_ASSETS_DIR);
+        // What the build makes for the game (the banners' pictures and clips).
+        candidates.push_back(fs::path(PD_BUILD_TREE_DIR) / "assets");
+    }
 
     std::vector<fs::path> roots;
     for (auto& dir : candidates) {

@@ -1,8 +1,9 @@
 #pragma once
 // Read-only data shipped with the game, found by a path relative to the assets folder. Searched in
 // order: $PD_RESOURCE_DIR, <exe dir>/assets, <exe dir>/../share/pitchdash/assets, and, for a binary
-// inside the build tree only, the source tree's assets/ (so it runs without installing, while an
-// installed or copied game uses nothing but what was laid out beside it).
+// inside the build tree only, the source tree's assets/ and then the build tree's own assets/ (so it
+// runs without installing, while an installed or copied game uses nothing but what was laid out
+// beside it).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -21,6 +21,7 @@ inline constexpr const char* Close = "\uf00d";
 inline constexpr const char* Check = "\uf00c";
 inline constexpr const char* Share = "\uf1e0";
 inline constexpr const char* Mobile = "\uf10b";  // vibration
+inline constexpr const char* Spinner = "\uf110";
 
 // Not an icon: the text star, drawn by the symbol fallback (DejaVu Sans).
 inline constexpr const char* TextStar = "\u2605";

@@ -7,6 +7,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/ContentSource.h"
+#include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -132,6 +133,8 @@ bool GameHarness::Boot() {
     engine::Application::SetHeadless(true);
     engine::Time::SetFixedDeltaTime(_options.FixedStep);
     engine::Random::InitState(_options.Seed);
+    // The banners' clips play as in the game.
+    engine::FfmpegVideoPlayer::Install();
 
     _config = _options.Config;
     if (!_config) {

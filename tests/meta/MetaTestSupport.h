@@ -3,8 +3,11 @@
 // and the few presses and waits a player's first start is made of.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UITest.h"
 #include "meta/dailybonus/DailyBonusManager.h"
 #include "meta/dailybonus/DailyBonusUI.h"
 #include "meta/tutorial/TutorialManager.h"
@@ -40,6 +43,13 @@ inline bool RewardShowing(Scenes::GameHarness& h) {
 inline void CloseInterstitial(Scenes::GameHarness& h) {
     auto* inter = engine::Runtime::Current().FindObjectOfType<UI::Game::InterstitialAdPopUp>();
     if (inter && inter->IsShowing()) {
+        // The banner's skip button unlocks after its countdown ("ads_skip_timer", 5 s).
+        auto skipUnlocked = [] {
+            engine::GameObject* close = engine::ui::FindUIObject("Interstitial/Column/CloseButton");
+            engine::Button* button = close ? close->GetComponent<engine::Button>() : nullptr;
+            return button && button->IsInteractable();
+        };
+        EXPECT_TRUE(h.StepUntil(skipUnlocked, 6.0f));
         EXPECT_TRUE(h.Press("Interstitial/Column/CloseButton"));
     }
 }

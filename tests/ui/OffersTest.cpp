@@ -157,6 +157,10 @@ TEST(Interstitial, ItsActionRunsOnceAndALatePurchaseReplaysNothing) {
     EXPECT_TRUE(popup->IsShowing());
     h.StepSeconds(0.5f);
     EXPECT_EQ(h.TextOf("NoAdsButton"), "Remove ads 1.99 EUR");
+    // Skipping unlocks after "ads_skip_timer" seconds.
+    h.Press("Interstitial/Column/CloseButton");
+    EXPECT_EQ(runs, 0);
+    h.StepSeconds(5.0f);
     ASSERT_TRUE(h.Press("Interstitial/Column/CloseButton"));
     h.Press("Interstitial/Column/CloseButton");
     EXPECT_EQ(runs, 1);
@@ -165,7 +169,9 @@ TEST(Interstitial, ItsActionRunsOnceAndALatePurchaseReplaysNothing) {
     Purchasing::IAPManager::ProcessPurchase(Purchasing::IAPManager::kNoAdsProductId);
     EXPECT_EQ(runs, 1);
 
-    // Bought from the popup: the action runs once and the popup goes.
+    // Bought from the popup: the action runs once and the popup goes. The next banner is loaded
+    // as soon as the last one closes.
+    h.StepSeconds(0.2f);
     InterstitialAdPopUp::Open().Fire([&] { ++runs; }, true);
     ASSERT_TRUE(popup->IsShowing());
     EXPECT_FALSE(h.IsShown("NoAdsButton")) << "the offers' interstitial offers no purchase";

@@ -111,11 +111,8 @@ void InterstitialAdPopUp::Show(bool ignoreTimer) {
         EnableNoAdsBtn();
     }
     _showing = true;
+    // The banner owns the back key while it shows: it skips only once the skip button unlocks.
     if (UI::PromoBanner* banner = _promoBanner.get()) banner->StartInterstitial();
-    engine::Ref<InterstitialAdPopUp> self = this;
-    PhysicalBackButton::SetBackButtonCallback([self] {
-        if (auto* p = self.get()) p->Close();
-    });
     if (engine::CanvasGroup* root = _root.get()) {
         _fade.Kill();
         root->SetInteractable(true);
