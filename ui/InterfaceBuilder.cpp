@@ -411,7 +411,11 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const In
         S::Place(tag, {0.0f, 1.0f}, {120, 60}, {92, -42});
         S::Panel(tag, engine::Color(0, 0, 0, 0.55f), 30);
         GameObject* tagText = S::Node("Text", tag->transform(), true);
-        S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f));
+        engine::Text* tagLabel = S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f));
+        // The tag is small: a longer word than "Ad" gets a smaller size, not a wider tag.
+        tagLabel->SetResizeTextForBestFit(true);
+        tagLabel->SetResizeTextMinSize(20);
+        tagLabel->SetResizeTextMaxSize(34);
         banner = f.Banner(bannerObject);
     }
     if (!banner) banner = BuildStandInBanner(bannerObject);

@@ -22,6 +22,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextMesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -270,6 +271,14 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         Watch(g.h, c, "interstitial", 2.0f);
         auto* inter = engine::Runtime::Current().FindObjectOfType<UI::Game::InterstitialAdPopUp>();
         if (inter && inter->IsShowing()) {
+            // Its close button unlocks once the skip countdown has run.
+            auto closable = [] {
+                engine::GameObject* close = engine::ui::FindUIObject("Interstitial/Column/CloseButton");
+                engine::Button* button = close ? close->GetComponent<engine::Button>() : nullptr;
+                return button && button->IsInteractable();
+            };
+            for (int i = 0; i < 16 && !closable(); ++i)
+                Watch(g.h, c, "interstitial", 0.5f);
             EXPECT_TRUE(g.h.Press("Interstitial/Column/CloseButton"));
         }
         for (int i = 0; i < 10 && !DailyBonus::DailyBonusUI::IsVisible(); ++i)
