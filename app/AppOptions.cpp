@@ -61,18 +61,22 @@ std::string Usage() {
            "  --back-to-back         development: play the levels one after another, no menus\n"
            "  --screen NAME          development: go to a screen first (menu, map, hud, continue-health,\n"
            "                         continue-time, reward, interstitial, stats, settings, daily-bonus,\n"
-           "                         tutorial)\n"
+           "                         tutorial, leaderboard (made-up rankings), not-logged-in, weekly)\n"
 #ifdef PD_DEVELOPMENT_BUILD
            "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
            "  --language NAME        show the texts in this language (German, Russian, Japanese, ...)\n"
            "                         instead of the desktop's\n"
 #endif
+#ifdef PD_DEBUG_PANEL
+           "  --debug-panel          open the testers' debug panel (F1) from the start\n"
+#endif
         ;
 }
 
 bool IsKnownScreen(const std::string& name) {
-    for (const char* known : {"menu", "map", "hud", "continue-health", "continue-time", "reward",
-                              "interstitial", "stats", "settings", "daily-bonus", "tutorial"})
+    for (const char* known :
+         {"menu", "map", "hud", "continue-health", "continue-time", "reward", "interstitial", "stats",
+          "settings", "daily-bonus", "tutorial", "leaderboard", "not-logged-in", "weekly"})
         if (name == known) return true;
     return false;
 }
@@ -101,7 +105,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                 return fail(
                     "--screen needs one of menu, map, hud, continue-health, continue-time, reward, "
                     "interstitial, "
-                    "stats, settings, daily-bonus, tutorial");
+                    "stats, settings, daily-bonus, tutorial, leaderboard, not-logged-in, weekly");
             o.screen = v;
         } else if (a == "--headless") {
             o.headless = true;
@@ -155,6 +159,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--analytics-log") {
             if (!value(v) || v.empty()) return fail("--analytics-log needs a file");
             o.analyticsLog = v;
+#endif
+#ifdef PD_DEBUG_PANEL
+        } else if (a == "--debug-panel") {
+            o.debugPanel = true;
 #endif
         } else {
             return fail("unknown option '" + a + "'");

@@ -24,12 +24,14 @@ struct AppOptions {
     // Development: the window plays the levels one after another, without the menus.
     bool backToBack = false;
     // Development: which screen to reach before a screenshot (menu, hud, continue-health,
-    // continue-time, reward, interstitial, stats, settings); empty: the game as it starts.
+    // continue-time, reward, interstitial, stats, settings, leaderboard, not-logged-in, weekly);
+    // empty: the game as it starts.
     std::string screen;
     std::string replay;        // a replay file to play back
     int replayAttempt = 0;     // which attempt of it (1 is the first); 0: the last
     std::string analyticsLog;  // development builds: write the tracked events here, one JSON a line
     std::string language;      // a culture name ("German"); empty: the desktop's language
+    bool debugPanel = false;   // development builds: the debug panel (F1) is open from the start
 };
 
 // The screens --screen can reach.

@@ -1,11 +1,18 @@
 #include "app/Game.h"
 
+#ifdef PD_DEBUG_PANEL
+#include "app/DebugPanel.h"
+#endif
+
 #include "app/DevTools.h"
 #include "app/Replay.h"
 #include "app/RunChecks.h"
 #include "app/SaveNotice.h"
 #include "app/SdlTextInput.h"
 
+#include <stb_image_write.h>
+
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -30,6 +37,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/FakeWebRequests.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PreferencesStore.h"
 #include "engine/io/UrlOpener.h"
@@ -54,11 +62,14 @@
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
+#include "services/NativeLogin.h"
 #include "services/Prefs.h"
 #include "services/Web.h"
 #include "ui/GameUIManager.h"
 #include "ui/RewardPopupSlot.h"
 #include "ui/game/GameUISection.h"
+#include "ui/leaderboards/LeaderboardSource.h"
+#include "ui/leaderboards/PlayerPositions.h"
 
 namespace app {
 namespace {
@@ -185,6 +196,72 @@ private:
     size_t _nextTap = 0;
 };
 
+// Made-up avatars for the made-up league: a shirt on a round crest, in colours from the upload id.
+std::string PaintedAvatarPng(const std::string& uploadId) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : uploadId)
+        h = (h ^ c) * 16777619u;
+    static constexpr std::uint8_t kColours[][3] = {{215, 38, 48}, {31, 78, 180},  {242, 193, 46},
+                                                   {20, 140, 80}, {240, 124, 30}, {107, 46, 158},
+                                                   {30, 30, 30},  {0, 150, 170}};
+    const auto& back = kColours[h % 8];
+    const auto& shirt = kColours[(h % 8 + 1 + (h / 8) % 7) % 8];  // never the crest's own colour
+    const bool stripes = (h >> 12) & 1;
+    constexpr int kSize = 96;
+    std::vector<std::uint8_t> px(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float fx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
+            const float fy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float r = std::sqrt(fx * fx + fy * fy);
+            const std::uint8_t* c = back;
+            // The shirt: a body with two sleeves.
+            const bool body = std::fabs(fx) < 0.2f && fy > -0.24f && fy < 0.3f;
+            const bool sleeves = std::fabs(fx) < 0.34f && fy > -0.24f && fy < -0.06f;
+            const std::uint8_t white[3] = {250, 250, 245};
+            if (body || sleeves)
+                c = (stripes && body && static_cast<int>((fx + 0.5f) * 10) % 2) ? white : shirt;
+            const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+            px[i] = c[0];
+            px[i + 1] = c[1];
+            px[i + 2] = c[2];
+            px[i + 3] = r < 0.5f ? 255 : 0;
+        }
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &out, kSize, kSize, 4, px.data(), kSize * 4);
+    return out;
+}
+
+// Development: the leaderboards of a made-up league, as if the platform login had worked, with the
+// player 12th of all time and 4th this week.
+void ShowMadeUpLeaderboards() {
+    using UI::Leaderboards::LeaderboardSelection;
+    constexpr std::int64_t kRank = 12, kWeeklyRank = 4;
+    auto source = std::make_shared<UI::Leaderboards::FakeLeaderboardSource>(100, kRank, kWeeklyRank);
+    PlayerControl::PlayerProfile::SetLongValue(
+        "Points", source->Ranking(LeaderboardSelection::Global).all[kRank - 1].points, true);
+    const std::string name = PlayerControl::PlayerProfile::GetStringValue("TeamName").value_or("");
+    if (name.find_first_not_of(" \t") == std::string::npos || name == "Player")
+        PlayerControl::PlayerProfile::SetStringValue("TeamName", std::string("Pitch Dash FC"), true);
+    UI::Leaderboards::LeaderboardSource::Use(source);
+    // Its avatars come down the same queue and client calls as real ones, from a made-up host.
+    auto web = std::make_shared<engine::FakeWebRequests>();
+    for (auto selection : {LeaderboardSelection::Global, LeaderboardSelection::Weekly})
+        for (const auto& e : source->Ranking(selection).all)
+            if (!e.avatarId.empty())
+                web->SetBody(UI::Leaderboards::FakeLeaderboardSource::AvatarUrl(e.avatarId),
+                             PaintedAvatarPng(e.avatarId));
+    Integration::Web::Use(web);
+    UI::Leaderboards::PlayerPositions::SetCurrentPosition(kRank);
+    UI::Leaderboards::PlayerPositions::SetCurrentWeeklyPosition(kWeeklyRank);
+    Integration::NativeLogin::OnLoginSuccess();
+    engine::ui::Press("LeaderboardButton");
+}
+
 // The game as a player starts it: the main menu. With a level chosen (--level, or a --screen that
 // needs one) it presses that level as a player would, taps the tap area at the given moments, and
 // drives the game to the screen asked for, so that a screenshot shows it. Like LevelDirector it acts
@@ -220,6 +297,7 @@ private:
         GM::GameManager* gm = GM::GameManager::Instance();
         if (!ui || !gm) return;
         if (level < 0) {
+            MenuScreenStep();
             // The map of a player well on the way: levels 1 to 17 won with three to five stars.
             if (screen == "map" && !_mapReady && !ui->MainMenuLevels().empty()) {
                 _mapReady = true;
@@ -283,7 +361,27 @@ private:
         }
     }
 
+    // The screens over the main menu, once it has settled.
+    void MenuScreenStep() {
+        if (_menuScreenDone) return;
+        if (screen == "leaderboard" && _frames == 30) {
+            _menuScreenDone = true;
+            ShowMadeUpLeaderboards();
+        } else if (screen == "not-logged-in" && _frames == 30) {
+            _menuScreenDone = true;
+            engine::ui::Press("LeaderboardButton");
+        } else if (screen == "weekly" && _frames == 95) {
+            _menuScreenDone = true;
+            // A closed week's final position, as the backend would hand it over, for a player with
+            // some points to their name.
+            if (PlayerControl::PlayerProfile::GetLongValue("Points") == 0)
+                PlayerControl::PlayerProfile::SetLongValue("Points", 18450, true);
+            PlayerControl::PlayerProfile::SetLongValue("lastWeeklyPosition", 7, true);
+        }
+    }
+
     SignalsFramework::Subscription _levelStart;
+    bool _menuScreenDone = false;
     int _hook = 0;
     bool _pressed = false;
     bool _counting = false;
@@ -307,6 +405,13 @@ void UsePersistentServices(const std::filesystem::path& dataDir) {
     Integration::Prefs::Use(prefs);
     AssetBundles::ContentServices::SetPreferencesProvider(
         []() -> engine::IPreferencesStore& { return Integration::Prefs::Store(); });
+}
+
+bool MenuScreen(const std::string& screen) {
+    for (const char* s :
+         {"", "menu", "map", "stats", "settings", "daily-bonus", "leaderboard", "not-logged-in", "weekly"})
+        if (screen == s) return true;
+    return false;
 }
 
 // Frames of a scripted screenshot run that may pass before its level has started.
@@ -388,12 +493,7 @@ int RunGame(const AppOptions& o) {
         if (screen == "reward" || screen == "interstitial") taps = {0.5f, 1.8f};
     }
     // The HUD's picture needs a level with passes enough for a combo.
-    const int chosen = o.level > 0
-                           ? o.level - 1
-                           : (screen.empty() || screen == "menu" || screen == "map" || screen == "stats" ||
-                                      screen == "settings" || screen == "daily-bonus"
-                                  ? -1
-                                  : (screen == "hud" ? 4 : 0));
+    const int chosen = o.level > 0 ? o.level - 1 : (MenuScreen(screen) ? -1 : (screen == "hud" ? 4 : 0));
     // A screenshot without a level or a screen pictures level 1, as it always has.
     const int pressed = chosen < 0 && shot && screen.empty() ? 0 : chosen;
     engine::Ref<LevelDirector> director;
@@ -458,13 +558,20 @@ int RunGame(const AppOptions& o) {
         return Preloading::Preloader::IsActive() && engine::Time::realtimeSinceStartup() < 1.0f;
     };
     loop.onPointer = [](const engine::PointerEvent& e) {
+#ifdef PD_DEBUG_PANEL
+        // A press on the open debug panel is the panel's, not a tap of the game.
+        if (DebugPanel* panel = DebugPanel::Current(); panel && panel->Takes(e)) return;
+#endif
         engine::EventSystem::current().Enqueue(
             {static_cast<engine::PointerInput::Type>(e.type), e.pointerId, e.position});
     };
     // Keys and typed text go to the UI too, for the focused input field; the two key lists match.
-    static_assert(static_cast<int>(engine::KeyEvent::Key::End) ==
-                  static_cast<int>(engine::UIKeyInput::Key::End));
+    static_assert(static_cast<int>(engine::KeyEvent::Key::F1) ==
+                  static_cast<int>(engine::UIKeyInput::Key::F1));
     loop.onKey = [](const engine::KeyEvent& e) {
+#ifdef PD_DEBUG_PANEL
+        if (DebugPanel* panel = DebugPanel::Current(); panel && panel->wantsKeyboard()) return;
+#endif
         engine::EventSystem::current().EnqueueKey(
             {static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
     };
@@ -473,6 +580,9 @@ int RunGame(const AppOptions& o) {
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
         windowMs = MillisecondsSinceLaunch();
         renderer = &r;
+#ifdef PD_DEBUG_PANEL
+        DebugPanel::Install(o.debugPanel);
+#endif
         engine::SetTextInputPlatform(std::make_shared<app::SdlTextInput>());
         engine::Runtime::Current().AddHook(
             engine::FramePhase::Events, engine::GameLoopOptions::kInputHookOrder + 1, [] {

@@ -19,6 +19,7 @@
 #include "match/SoundDirector.h"
 #include "meta/dailybonus/DailyBonusManager.h"
 #include "meta/dailybonus/DailyBonusScreen.h"
+#include "meta/dailybonus/DailyBonusUI.h"
 #include "meta/tutorial/TutorialManager.h"
 #include "meta/tutorial/TutorialScreen.h"
 #include "pitch/FieldBootstrap.h"
@@ -32,6 +33,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/game/GameUISection.h"
+#include "ui/weekly/WeeklyLeagueUI.h"
 
 namespace Scenes {
 
@@ -124,6 +126,11 @@ MatchScene BuildMatchScene(std::shared_ptr<const Configs::GameConfig> config,
     scene.DailyBonus = bonus.Manager;
     scene.DailyBonusReel = bonus.Reel;
     scene.Tutorial->_pars.DailyBonusManager = bonus.Manager;
+    // The weekly league waits while the tutorial runs and the daily bonus shows.
+    if (ui.WeeklyLeague) {
+        ui.WeeklyLeague->_tutorialRunning = [] { return Tutorial::TutorialManager::Running(); };
+        ui.WeeklyLeague->_dailyBonusVisible = [] { return DailyBonus::DailyBonusUI::IsVisible(); };
+    }
 
     return scene;
 }

@@ -36,9 +36,12 @@
 #include "ui/game/LevelGoalPopUp.h"
 #include "ui/game/LevelTimer.h"
 #include "ui/game/TimedNotice.h"
+#include "ui/leaderboards/LeaderboardLayout.h"
+#include "ui/leaderboards/PlayerAvatar.h"
 #include "ui/placeholders/FadePreviewPlaceholder.h"
 #include "ui/placeholders/LevelListPlaceholder.h"
 #include "ui/placeholders/WinPopupPlaceholder.h"
+#include "ui/weekly/WeeklyLeagueLayout.h"
 
 namespace UI {
 
@@ -111,6 +114,7 @@ MainMenuUISection* BuildMainMenu(engine::Transform* canvas, const InterfaceFacto
     map = f.LevelMap ? f.LevelMap(column->transform()) : nullptr;
     section->SetLevelMap(map);
     BuildMenuOverlays(root, column, section);
+    Leaderboards::BuildLeaderboardButton(column->transform());
     return section;
 }
 
@@ -523,6 +527,15 @@ Interface BuildInterface(InterfaceFactories factories) {
     MainMenuPreviewSlot* preview = nullptr;
     BuildMainMenu(ui.Canvas->transform(), factories, map, preview);
     ui.GameSection = BuildGame(ui.Canvas->transform(), factories);
+
+    // Screens and popups over the main menu: the leaderboards, the weekly league.
+    engine::Canvas* menuPopups = MakeCanvas("MenuPopupsCanvas", 30);
+    const Leaderboards::LeaderboardScreen boards =
+        Leaderboards::BuildLeaderboardScreen(menuPopups->transform());
+    ui.Leaderboard = boards.Screen;
+    ui.NotLoggedIn = boards.NotLoggedIn;
+    ui.WeeklyLeague = WeeklyLeague::BuildWeeklyLeaguePopup(menuPopups->transform());
+    Leaderboards::PlayerAvatarQueue::Init();
 
     engine::Canvas* promo = MakeCanvas("InterstitialCanvas", 50);
     ui.Interstitial = BuildInterstitial(promo->transform(), factories, ui.Banner);

@@ -18,6 +18,13 @@ class LevelMapSlot;
 class MainMenuPreviewSlot;
 class SceneChangeFader;
 class PromoBanner;
+namespace Leaderboards {
+class LeaderboardUI;
+class NotLoggedInLeaderboardPopup;
+}  // namespace Leaderboards
+namespace WeeklyLeague {
+class WeeklyLeagueUI;
+}
 namespace Game {
 class RewardPopupSlot;
 class GameUISection;
@@ -42,6 +49,10 @@ struct Interface {
     Game::GameUISection* GameSection = nullptr;
     Game::InterstitialAdPopUp* Interstitial = nullptr;
     PromoBanner* Banner = nullptr;
+    Leaderboards::LeaderboardUI* Leaderboard = nullptr;
+    Leaderboards::NotLoggedInLeaderboardPopup* NotLoggedIn = nullptr;
+    // Its idle checks (the tutorial, the daily bonus) are wired in by the scene.
+    WeeklyLeague::WeeklyLeagueUI* WeeklyLeague = nullptr;
 };
 
 // The placeholders: a grid of level buttons, a win popup (next, retry, home), a preview that only

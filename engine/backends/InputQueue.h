@@ -36,7 +36,9 @@ struct KeyEvent {
         Left,
         Right,
         Home,
-        End
+        End,
+        Paste,  // the platform's paste shortcut (Ctrl+V) or key
+        F1      // the testers' debug panel in development builds
     };
     Key key = Key::Unknown;
     bool down = true;

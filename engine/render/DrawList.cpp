@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/UIDrawList.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,35 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
 
 float ViewDepth(Vector3 p, Vector3 camPos, Vector3 forward) {
     return Vector3::Dot(p - camPos, forward);
+}
+
+// A plain opaque quad of the list over the whole screen: what cameras draw to the screen under it
+// cannot be seen (a menu's background over the stadium).
+bool CoversScreen(const UIDrawList& list, int width, int height) {
+    if ((list.targetWidth > 0 && list.targetWidth != width) ||
+        (list.targetHeight > 0 && list.targetHeight != height))
+        return false;
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    constexpr float kSlack = 0.01f;
+    for (const UIQuad& q : list.quads) {
+        if (q.sprite || q.texture || q.material || q.color.a < 1.0f) continue;
+        if (q.type == UIImageType::Filled && q.fillMethod != UIFillMethod::None && q.fillAmount < 1.0f)
+            continue;
+        const Vector2* c = q.corners;  // bottom-left, top-left, top-right, bottom-right
+        const bool upright = std::abs(c[0].x - c[1].x) < kSlack && std::abs(c[2].x - c[3].x) < kSlack &&
+                             std::abs(c[0].y - c[3].y) < kSlack && std::abs(c[1].y - c[2].y) < kSlack;
+        if (!upright) continue;
+        float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+        float y0 = std::min(c[0].y, c[1].y), y1 = std::max(c[0].y, c[1].y);
+        if (q.clip.width > 0.0f) {
+            x0 = std::max(x0, q.clip.xMin());
+            x1 = std::min(x1, q.clip.xMax());
+            y0 = std::max(y0, q.clip.yMin());
+            y1 = std::min(y1, q.clip.yMax());
+        }
+        if (x0 <= kSlack && y0 <= kSlack && x1 >= w - kSlack && y1 >= h - kSlack) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -117,8 +148,13 @@ void DrawListBuilder::Build(const std::vector<UISubmission>& ui, FrameDrawList& 
     Camera::GetAllCameras(_cameras);
     for (Camera* c : _cameras)
         if (c->targetTexture()) BuildPass(*c, out);
+    // Under an opaque full-screen interface the screen's cameras would only draw what is painted over.
+    const bool covered = std::any_of(out.screenUI.begin(), out.screenUI.end(), [&](const UISubmission& s) {
+        return CoversScreen(*s.list, out.screenWidth, out.screenHeight);
+    });
+    out.stats.screenCovered = covered;
     for (Camera* c : _cameras)
-        if (!c->targetTexture()) BuildPass(*c, out);
+        if (!c->targetTexture() && !covered) BuildPass(*c, out);
     out.stats.passes = static_cast<int>(out.passes.size());
 }
 

@@ -106,6 +106,7 @@ struct FrameStats {
     int shadows = 0;
     int particles = 0;
     int uiLists = 0;
+    bool screenCovered = false;  // an opaque interface hid the screen: its cameras were not drawn
 };
 
 struct FrameDrawList {

@@ -1,6 +1,7 @@
 #pragma once
 // What the UI toolkit hands the renderer each frame: screen-space quads and text runs, in draw order.
 // Coordinates are pixels of the target with the origin at the bottom-left, y up.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,33 @@ struct UITextRun {
     Rect clip{0, 0, 0, 0};
 };
 
+// A vertex of the UI's triangles, in list space.
+struct UIVertex {
+    enum Mode : uint8_t { Textured = 0, Glyph = 1, Solid = 2 };
+    Vector2 position;
+    Vector2 uv;
+    uint32_t color = 0xffffffffu;  // RGBA8
+    Vector4 clip;                  // xMin, yMin, xMax, yMax in list space
+    float mode = Textured;
+};
+
+// Triangles made elsewhere (an immediate-mode overlay such as the testers' panel), drawn with one
+// texture in the list's order; indices out of range are skipped.
+struct UITriangles {
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    const Texture2D* texture = nullptr;  // null: white
+};
+
 struct UIDrawCommand {
-    enum class Kind : uint8_t { Quad, Text } kind = Kind::Quad;
-    int index = 0;  // into quads or texts
+    enum class Kind : uint8_t { Quad, Text, Triangles } kind = Kind::Quad;
+    int index = 0;  // into quads, texts or triangles
 };
 
 struct UIDrawList {
     std::vector<UIQuad> quads;
     std::vector<UITextRun> texts;
+    std::vector<UITriangles> triangles;
     std::vector<UIDrawCommand> commands;
     // Runs dropped when a frame had fewer texts, kept with their strings' storage for the frames
     // that have more again (a scrolling list changes its count every few frames).
@@ -75,11 +95,16 @@ struct UIDrawList {
     void Clear() {
         quads.clear();
         texts.clear();
+        triangles.clear();
         commands.clear();
     }
     void Add(UIQuad q) {
         commands.push_back({UIDrawCommand::Kind::Quad, static_cast<int>(quads.size())});
         quads.push_back(std::move(q));
+    }
+    void Add(UITriangles t) {
+        commands.push_back({UIDrawCommand::Kind::Triangles, static_cast<int>(triangles.size())});
+        triangles.push_back(std::move(t));
     }
     void Add(UITextRun t) {
         commands.push_back({UIDrawCommand::Kind::Text, static_cast<int>(texts.size())});

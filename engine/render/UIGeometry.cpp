@@ -129,14 +129,19 @@ void UIMesh::Clear() {
     batches.clear();
 }
 
-void UIMesh::Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material) {
+void UIMesh::Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material,
+                 bool largePlain) {
+    const bool samples = texture || fontPage;
     if (!batches.empty()) {
         UIBatch& b = batches.back();
         bool texOk = !texture || !b.texture || texture == b.texture;
         bool pageOk = !fontPage || !b.fontPage || fontPage == b.fontPage;
-        if (texOk && pageOk && material == b.material) {
+        const bool bSamples = b.texture || b.fontPage;
+        const bool apart = (largePlain && bSamples) || (b.plain && samples);
+        if (texOk && pageOk && material == b.material && !apart) {
             if (texture) b.texture = texture;
             if (fontPage) b.fontPage = fontPage;
+            if (largePlain) b.plain = true;
             return;
         }
     }
@@ -144,6 +149,7 @@ void UIMesh::Use(const Texture2D* texture, const Texture2D* fontPage, const Mate
     nb.texture = texture;
     nb.fontPage = fontPage;
     nb.material = material;
+    nb.plain = largePlain && !samples;
     nb.firstIndex = static_cast<uint32_t>(indices.size());
     batches.push_back(nb);
 }
@@ -158,6 +164,18 @@ void UIMesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
 Vector4 UIClipOf(const Rect& clip) {
     if (clip.width <= 0.0f) return {-1e9f, -1e9f, 1e9f, 1e9f};
     return {clip.xMin(), clip.yMin(), clip.xMax(), clip.yMax()};
+}
+
+void AppendUITriangles(const UITriangles& t, UIMesh& mesh) {
+    if (t.indices.size() < 3 || t.vertices.empty()) return;
+    mesh.Use(t.texture, nullptr, nullptr);
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const auto count = static_cast<uint32_t>(t.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), t.vertices.begin(), t.vertices.end());
+    for (size_t i = 0; i + 2 < t.indices.size(); i += 3) {
+        const uint32_t a = t.indices[i], b = t.indices[i + 1], c = t.indices[i + 2];
+        if (a < count && b < count && c < count) mesh.AddTriangle(base + a, base + b, base + c);
+    }
 }
 
 void AppendUIQuad(const UIQuad& q, UIMesh& mesh) {
@@ -188,7 +206,8 @@ void AppendUIQuad(const UIQuad& q, UIMesh& mesh) {
         f.v0 = q.uvRect.y;
         f.v1 = q.uvRect.yMax();
     }
-    mesh.Use(tex, nullptr, q.material);
+    const float area = (q.corners[3] - q.corners[0]).magnitude() * (q.corners[1] - q.corners[0]).magnitude();
+    mesh.Use(tex, nullptr, q.material, !tex && area >= UIMesh::kLargePlainArea);
     Emitter e{mesh, f, PackColor(q.color), UIClipOf(q.clip),
               tex ? float(UIVertex::Textured) : float(UIVertex::Solid)};
 

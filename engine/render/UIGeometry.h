@@ -14,21 +14,14 @@ namespace engine {
 class Texture2D;
 class Material;
 
-struct UIVertex {
-    enum Mode : uint8_t { Textured = 0, Glyph = 1, Solid = 2 };
-    Vector2 position;
-    Vector2 uv;
-    uint32_t color = 0xffffffffu;  // RGBA8
-    Vector4 clip;                  // xMin, yMin, xMax, yMax in list space
-    float mode = Textured;
-};
-
 struct UIBatch {
     const Texture2D* texture = nullptr;   // sprites and raw images
     const Texture2D* fontPage = nullptr;  // glyph atlas page
     const Material* material = nullptr;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Holds a large plain-colour area and samples nothing: textured quads start a batch of their own.
+    bool plain = false;
 };
 
 class UIMesh {
@@ -40,7 +33,12 @@ public:
     void Clear();
     // Makes the current batch one that can draw with these (null: not needed); starts a new one
     // when the current cannot.
-    void Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material);
+    // `largePlain`: a large plain-colour quad (no texture), kept out of batches that sample, since a
+    // software rasteriser pays for a batch's texture reads on every one of its pixels.
+    void Use(const Texture2D* texture, const Texture2D* fontPage, const Material* material,
+             bool largePlain = false);
+    // The area (square pixels of the list) from which a plain quad is large.
+    static constexpr float kLargePlainArea = 256.0f * 256.0f;
     uint32_t AddVertex(const UIVertex& v) {
         vertices.push_back(v);
         return static_cast<uint32_t>(vertices.size() - 1);
@@ -52,5 +50,7 @@ public:
 Vector4 UIClipOf(const Rect& clip);
 // Appends one quad; nothing for fully transparent colours or an empty fill.
 void AppendUIQuad(const UIQuad& quad, UIMesh& mesh);
+// Appends ready-made triangles.
+void AppendUITriangles(const UITriangles& triangles, UIMesh& mesh);
 
 }  // namespace engine

@@ -24,7 +24,8 @@ struct UIKeyInput {
         Right,
         Home,
         End,
-        Paste
+        Paste,
+        F1
     };
     Key key = Key::Unknown;
     bool down = true;

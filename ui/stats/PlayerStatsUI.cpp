@@ -12,6 +12,7 @@
 #include "profile/PlayerProfile.h"
 #include "services/PropConst.h"
 #include "ui/ChangeNumberEffect.h"
+#include "ui/leaderboards/PlayerPositions.h"
 #include "ui/stats/TeamName.h"
 #include "ui/widgets/BlinkAnimation.h"
 
@@ -22,9 +23,6 @@ using RuntimeSettings::PropConst;
 
 namespace {
 struct StatsState {
-    SignalsFramework::Signal<std::int64_t> positionChanged, weeklyPositionChanged;
-    std::int64_t currentPosition = INT64_MIN;
-    std::int64_t currentWeeklyPosition = INT64_MIN;
     std::function<int()> currentYear;
 };
 StatsState& S() {
@@ -43,17 +41,18 @@ void ShowNumber(engine::Text* text, ChangeNumberEffect* effect, std::int64_t val
 }
 }  // namespace
 
+// The positions are the leaderboard's too: one store for both screens.
 SignalsFramework::Signal<std::int64_t>& PlayerStatsUI::PositionChanged() {
-    return S().positionChanged;
+    return Leaderboards::PlayerPositions::PositionChanged();
 }
 SignalsFramework::Signal<std::int64_t>& PlayerStatsUI::WeeklyPositionChanged() {
-    return S().weeklyPositionChanged;
+    return Leaderboards::PlayerPositions::WeeklyPositionChanged();
 }
 std::int64_t PlayerStatsUI::CurrentPosition() {
-    return S().currentPosition;
+    return Leaderboards::PlayerPositions::CurrentPosition();
 }
 std::int64_t PlayerStatsUI::CurrentWeeklyPosition() {
-    return S().currentWeeklyPosition;
+    return Leaderboards::PlayerPositions::CurrentWeeklyPosition();
 }
 
 void PlayerStatsUI::Awake() {

@@ -37,6 +37,7 @@ constexpr size_t kUploadScratchBytes = 256 * 1024;
 
 struct Program {
     GLuint id = 0;
+    bool failed = false;  // a lazily built program that could not be: its draws are skipped
     GLint viewProj = -1, mainST = -1, secondST = -1, mainTex = -1, secondTex = -1, toLight = -1,
           lightColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1, specular = -1, grayscale = -1,
           invViewProj = -1, top = -1, horizon = -1, tint = -1, matrix = -1, tex = -1, font = -1;
@@ -65,6 +66,11 @@ struct Program {
 };
 
 enum MeshVariant { kLit = 0, kUnlit, kDetail, kUnlitAlpha, kLitAlpha, kVariantCount };
+constexpr const char* kMeshDefines[kVariantCount] = {"#define LIT 1\n", "", "#define DETAIL 1\n",
+                                                     "#define TRANSPARENT 1\n",
+                                                     "#define LIT 1\n#define TRANSPARENT 1\n"};
+enum MeshLean : unsigned { kMeshNoTex = 1, kMeshNoGray = 2 };
+enum UINeeds : unsigned { kUITex = 1, kUIFont = 2, kUIClip = 4, kUIEffect = 8, kUIVariantCount = 16 };
 
 const ShaderPropertyValue* FindProp(const DrawItem& it, int id) {
     const ShaderPropertyValue* v = it.slotBlock ? it.slotBlock->Find(id) : nullptr;
@@ -102,6 +108,19 @@ struct GLRenderer::Impl {
     std::string version, renderer;
     GLint maxTexture = 2048;
     Program mesh[kVariantCount], sky, shadow, dynamic, ui;
+    // The UI program in variants by what a batch needs (kUI* bits); `ui` is the one with all of it,
+    // made at start, and the others are made when first needed.
+    Program uiVariants[kUIVariantCount];
+    // The mesh programs without the main texture (kMeshNoTex) or the grayscale (kMeshNoGray), made
+    // when first needed; mesh[v] is the variant with both.
+    Program meshLean[kVariantCount][4];
+    const Program* MeshProgram(MeshVariant v, unsigned lean);
+    std::string lastShaderError;
+    // Builds `p` the first time it is needed (each program costs the start-up a compile and a
+    // link); false when it cannot be built (logged once).
+    bool Ensure(Program& p, const char* vs, const char* fs, const std::string& defines, const char* what);
+    std::vector<uint8_t> uiBatchNeeds;  // per uiMesh batch: kUITex | kUIFont | kUIClip
+    const Program& UIProgram(unsigned needs);
     GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, uiVao = 0, uiVbo = 0, uiIbo = 0,
            shadowVao = 0, shadowQuadVbo = 0, shadowInstVbo = 0, emptyVao = 0, whiteTex = 0, clearTex = 0;
     Stats stats;
@@ -166,6 +185,11 @@ GLRenderer::Impl::~Impl() {
     FlushPending();
     for (Program* p : {&mesh[0], &mesh[1], &mesh[2], &mesh[3], &mesh[4], &sky, &shadow, &dynamic, &ui})
         if (p->id) glDeleteProgram(p->id);
+    for (Program& p : uiVariants)
+        if (p.id) glDeleteProgram(p.id);
+    for (int v = 0; v < kVariantCount; ++v)
+        for (Program& p : meshLean[v])
+            if (p.id) glDeleteProgram(p.id);
     GLuint buffers[] = {instanceVbo, dynamicVbo, dynamicIbo, uiVbo, uiIbo, shadowQuadVbo, shadowInstVbo};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     GLuint vaos[] = {dynamicVao, uiVao, shadowVao, emptyVao};
@@ -232,34 +256,16 @@ bool GLRenderer::Impl::Init(std::string* error) {
     renderer = str(GL_RENDERER);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
 
-    struct Build {
-        Program* p;
-        const char* vs;
-        const char* fs;
-        const char* defines;
-    } builds[] = {
-        {&mesh[kLit], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n"},
-        {&mesh[kUnlit], glsl::kMeshVertex, glsl::kMeshFragment, ""},
-        {&mesh[kDetail], glsl::kMeshVertex, glsl::kMeshFragment, "#define DETAIL 1\n"},
-        {&mesh[kUnlitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define TRANSPARENT 1\n"},
-        {&mesh[kLitAlpha], glsl::kMeshVertex, glsl::kMeshFragment, "#define LIT 1\n#define TRANSPARENT 1\n"},
-        {&sky, glsl::kSkyVertex, glsl::kSkyFragment, ""},
-        {&shadow, glsl::kShadowVertex, glsl::kShadowFragment, ""},
-        {&dynamic, glsl::kDynamicVertex, glsl::kDynamicFragment, ""},
-        {&ui, glsl::kUIVertex, glsl::kUIFragment, ""},
-    };
-    for (auto& b : builds) {
-        b.p->id = Compile(b.vs, b.fs, b.defines, error);
-        if (!b.p->id) return false;
-        b.p->Locate();
-        glUseProgram(b.p->id);
-        // Samplers: unit 0 the main texture, unit 1 the second (markings, glyph pages).
-        if (b.p->mainTex >= 0) glUniform1i(b.p->mainTex, 0);
-        if (b.p->tex >= 0) glUniform1i(b.p->tex, 0);
-        if (b.p->secondTex >= 0) glUniform1i(b.p->secondTex, 1);
-        if (b.p->font >= 0) glUniform1i(b.p->font, 1);
+    // The interface's program is made now (the first frame is the preloader's picture) and proves
+    // the context can build shaders; the others are made when first drawn with.
+    if (!Ensure(ui, glsl::kUIVertex, glsl::kUIFragment,
+                "#define UI_TEX 1\n#define UI_FONT 1\n#define UI_CLIP 1\n#define UI_EFFECT 1\n",
+                "interface")) {
+        if (error) *error = "the interface shader cannot be built: " + lastShaderError;
+        return false;
     }
     glUseProgram(0);
+    boundProgram = 0;
 
     glGenBuffers(1, &instanceVbo);
     glGenBuffers(1, &dynamicVbo);
@@ -572,6 +578,60 @@ void GLRenderer::Impl::PrepareInstances(const FrameDrawList& f) {
     glBindVertexArray(0);
 }
 
+bool GLRenderer::Impl::Ensure(Program& p, const char* vs, const char* fs, const std::string& defines,
+                              const char* what) {
+    if (p.id) return true;
+    if (p.failed) return false;
+    std::string why;
+    p.id = Compile(vs, fs, defines.c_str(), &why);
+    if (!p.id) {
+        p.failed = true;
+        lastShaderError = why;
+        Log::Error(std::string("The ") + what + " shader cannot be built: " + why);
+        return false;
+    }
+    p.Locate();
+    glUseProgram(p.id);
+    // Samplers: unit 0 the main texture, unit 1 the second (markings, glyph pages).
+    if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
+    if (p.secondTex >= 0) glUniform1i(p.secondTex, 1);
+    if (p.font >= 0) glUniform1i(p.font, 1);
+    boundProgram = p.id;
+    return true;
+}
+
+const Program* GLRenderer::Impl::MeshProgram(MeshVariant v, unsigned lean) {
+    lean &= 3u;
+    // Built already: no strings made (this runs for every draw).
+    if (lean && meshLean[v][lean].id) return &meshLean[v][lean];
+    if (!lean && mesh[v].id) return &mesh[v];
+    std::string defines = kMeshDefines[v];
+    if (lean) {
+        Program& p = meshLean[v][lean];
+        if (lean & kMeshNoTex) defines += "#define NO_TEX 1\n";
+        if (lean & kMeshNoGray) defines += "#define NO_GRAY 1\n";
+        if (Ensure(p, glsl::kMeshVertex, glsl::kMeshFragment, defines, "mesh")) return &p;
+        defines = kMeshDefines[v];  // the full one draws the same, only slower
+    }
+    return Ensure(mesh[v], glsl::kMeshVertex, glsl::kMeshFragment, defines, "mesh") ? &mesh[v] : nullptr;
+}
+
+const Program& GLRenderer::Impl::UIProgram(unsigned needs) {
+    needs &= kUIVariantCount - 1;
+    if (needs == kUIVariantCount - 1) return ui;
+    Program& p = uiVariants[needs];
+    if (p.id) return p;
+    if (p.failed) return ui;
+    std::string defines;
+    if (needs & kUITex) defines += "#define UI_TEX 1\n";
+    if (needs & kUIFont) defines += "#define UI_FONT 1\n";
+    if (needs & kUIClip) defines += "#define UI_CLIP 1\n";
+    if (needs & kUIEffect) defines += "#define UI_EFFECT 1\n";
+    // The full program draws everything too, only slower.
+    return Ensure(p, glsl::kUIVertex, glsl::kUIFragment, defines, "interface") ? p : ui;
+}
+
 void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
     uiMesh.Clear();
     auto build = [&](const UISubmission& s) {
@@ -585,6 +645,9 @@ void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
             if (c.kind == UIDrawCommand::Kind::Quad) {
                 if (c.index >= 0 && static_cast<size_t>(c.index) < list.quads.size())
                     AppendUIQuad(list.quads[static_cast<size_t>(c.index)], uiMesh);
+            } else if (c.kind == UIDrawCommand::Kind::Triangles) {
+                if (c.index >= 0 && static_cast<size_t>(c.index) < list.triangles.size())
+                    AppendUITriangles(list.triangles[static_cast<size_t>(c.index)], uiMesh);
             } else if (c.index >= 0 && static_cast<size_t>(c.index) < list.texts.size()) {
                 TextMeshBuilder::Get().Append(list.texts[static_cast<size_t>(c.index)], uiMesh);
             }
@@ -598,6 +661,21 @@ void GLRenderer::Impl::PrepareUI(const FrameDrawList& f) {
         worldUIRanges.push_back(build(s));
     for (const UISubmission& s : f.screenUI)
         screenUIRanges.push_back(build(s));
+    // What each batch's pixels need of the shader: which textures, and whether any is clipped.
+    uiBatchNeeds.assign(uiMesh.batches.size(), 0);
+    for (size_t b = 0; b < uiMesh.batches.size(); ++b) {
+        const UIBatch& batch = uiMesh.batches[b];
+        unsigned needs = 0;
+        for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+            const UIVertex& v = uiMesh.vertices[uiMesh.indices[i]];
+            if (v.mode < 0.5f)
+                needs |= kUITex;
+            else if (v.mode < 1.5f)
+                needs |= kUIFont;
+            if (v.clip.x > -1e8f || v.clip.y > -1e8f || v.clip.z < 1e8f || v.clip.w < 1e8f) needs |= kUIClip;
+        }
+        uiBatchNeeds[b] = static_cast<uint8_t>(needs);
+    }
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UIVertex)),
@@ -642,10 +720,6 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
             variant = kUnlitAlpha;
             break;
     }
-    const Program& pr = mesh[variant];
-    UseProgram(pr);
-    glUniformMatrix4fv(pr.viewProj, 1, GL_FALSE, p.viewProjection.data());
-    SetLighting(pr, f.lighting, p);
     auto vec = [&](int id, Vector4 fallback) {
         const ShaderPropertyValue* v = FindProp(it, id);
         return v ? v->value : fallback;
@@ -654,6 +728,16 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
         const ShaderPropertyValue* v = FindProp(it, id);
         return v ? v->texture.get() : nullptr;
     };
+    // Without a main texture (white) or grayscale the lean program gives the same colours.
+    unsigned lean = 0;
+    if (!tex(ShaderIds::MainTex)) lean |= kMeshNoTex;
+    if (Mathf::Clamp01(vec(ShaderIds::GrayscaleAmount, {}).x) <= 0.0f) lean |= kMeshNoGray;
+    const Program* program = MeshProgram(variant, lean);
+    if (!program) return;
+    const Program& pr = *program;
+    UseProgram(pr);
+    glUniformMatrix4fv(pr.viewProj, 1, GL_FALSE, p.viewProjection.data());
+    SetLighting(pr, f.lighting, p);
     Vector4 st = vec(ShaderIds::MainTexST, {1, 1, 0, 0});
     glUniform4f(pr.mainST, st.x, st.y, st.z, st.w);
     Vector4 st2 = vec(ShaderIds::SecondaryTexST, {1, 1, 0, 0});
@@ -697,6 +781,7 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
 }
 
 void GLRenderer::Impl::DrawSky(const CameraPass& p, const FrameLighting& L) {
+    if (!Ensure(sky, glsl::kSkyVertex, glsl::kSkyFragment, "", "sky")) return;
     UseProgram(sky);
     Matrix4x4 view = p.view;
     view.m[3][0] = view.m[3][1] = view.m[3][2] = 0.0f;  // directions only
@@ -717,6 +802,7 @@ void GLRenderer::Impl::DrawSky(const CameraPass& p, const FrameLighting& L) {
 }
 
 void GLRenderer::Impl::DrawShadows(const FrameDrawList& f, const CameraPass& p) {
+    if (!Ensure(shadow, glsl::kShadowVertex, glsl::kShadowFragment, "", "shadow")) return;
     UseProgram(shadow);
     glUniformMatrix4fv(shadow.viewProj, 1, GL_FALSE, p.viewProjection.data());
     glEnable(GL_BLEND);
@@ -740,6 +826,7 @@ void GLRenderer::Impl::DrawShadows(const FrameDrawList& f, const CameraPass& p) 
 
 void GLRenderer::Impl::DrawGeometry(const FrameDrawList& f, const GeometryRange& g, const CameraPass& p) {
     const Material& m = *g.material;
+    if (!Ensure(dynamic, glsl::kDynamicVertex, glsl::kDynamicFragment, "", "particle")) return;
     UseProgram(dynamic);
     glUniformMatrix4fv(dynamic.viewProj, 1, GL_FALSE, p.viewProjection.data());
     Color tint = m.GetColor(Shader::TintPropertyId(m.shader()));
@@ -763,8 +850,6 @@ void GLRenderer::Impl::DrawGeometry(const FrameDrawList& f, const GeometryRange&
 
 void GLRenderer::Impl::DrawUI(const UIRange& r, const Matrix4x4& matrix, bool depthTest) {
     if (r.firstBatch == r.endBatch) return;
-    UseProgram(ui);
-    glUniformMatrix4fv(ui.matrix, 1, GL_FALSE, matrix.data());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -785,8 +870,13 @@ void GLRenderer::Impl::DrawUI(const UIRange& r, const Matrix4x4& matrix, bool de
             tint = batch.material->GetColor(Shader::TintPropertyId(batch.material->shader()));
             gray = batch.material->GetFloat(ShaderIds::GrayscaleAmount);
         }
-        glUniform4f(ui.tint, tint.r, tint.g, tint.b, tint.a);
-        glUniform1f(ui.grayscale, Mathf::Clamp01(gray));
+        unsigned needs = uiBatchNeeds[b];
+        if (tint != Color::white() || gray > 0.0f) needs |= kUIEffect;
+        const Program& pr = UIProgram(needs);
+        UseProgram(pr);
+        glUniformMatrix4fv(pr.matrix, 1, GL_FALSE, matrix.data());
+        glUniform4f(pr.tint, tint.r, tint.g, tint.b, tint.a);
+        glUniform1f(pr.grayscale, Mathf::Clamp01(gray));
         Draw(static_cast<GLsizei>(batch.indexCount),
              reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * 4), 1, false,
              static_cast<int>(batch.indexCount / 3));
@@ -810,8 +900,13 @@ void GLRenderer::Impl::DrawPass(const FrameDrawList& f, const CameraPass& p) {
     const FrameLighting& L = f.lighting;
     switch (p.clearFlags) {
         case Camera::ClearFlags::Skybox:
-            glClearColor(L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The sky is drawn over every pixel the opaque things leave, so only depth is cleared.
+            if (Ensure(sky, glsl::kSkyVertex, glsl::kSkyFragment, "", "sky")) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            } else {
+                glClearColor(L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
             break;
         case Camera::ClearFlags::SolidColor:
             glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);

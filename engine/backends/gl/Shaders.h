@@ -53,8 +53,14 @@ in vec2 v_uv2;
 in vec4 v_color;
 in vec3 v_world;
 layout(location = 0) out vec4 o_color;
+// NO_TEX (no main texture) and NO_GRAY (no grayscale) leave out work that would change nothing: a
+// software rasteriser pays for every texture read and every branch on every pixel.
 void main() {
+#ifdef NO_TEX
+    vec4 albedo = v_color;
+#else
     vec4 albedo = texture(u_mainTex, v_uv) * v_color;
+#endif
 #ifdef DETAIL
     // The overlay lies on the ground, seen nearly edge-on far away. Its mip level comes from the
     // geometric mean of the footprint's two axes (at most two levels finer than plain trilinear),
@@ -80,8 +86,10 @@ void main() {
 #else
     vec3 rgb = albedo.rgb;
 #endif
+#ifndef NO_GRAY
     float g = dot(rgb, vec3(0.299, 0.587, 0.114));
     rgb = mix(rgb, vec3(g), u_grayscale);
+#endif
 #ifdef TRANSPARENT
     o_color = vec4(rgb, albedo.a);
 #else
@@ -207,17 +215,29 @@ in vec4 v_color;
 in vec4 v_clip;
 in float v_mode;
 layout(location = 0) out vec4 o_color;
+// Built in variants for what a batch needs (UI_TEX, UI_FONT, UI_CLIP, UI_EFFECT): a software
+// rasteriser runs every branch for every pixel, so a plain-colour batch must not sample at all.
 void main() {
+#ifdef UI_CLIP
     if (v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x > v_clip.z || v_pos.y > v_clip.w) discard;
+#endif
     vec4 c = v_color;
+#if defined(UI_TEX) && defined(UI_FONT)
     if (v_mode < 0.5) {
         c *= texture(u_tex, v_uv);
     } else if (v_mode < 1.5) {
         c.a *= texture(u_font, v_uv).a;
     }
+#elif defined(UI_TEX)
+    if (v_mode < 0.5) c *= texture(u_tex, v_uv);
+#elif defined(UI_FONT)
+    if (v_mode > 0.5 && v_mode < 1.5) c.a *= texture(u_font, v_uv).a;
+#endif
+#ifdef UI_EFFECT
     c *= u_tint;
     float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(g), u_grayscale);
+#endif
     o_color = c;
 }
 )";

@@ -77,6 +77,10 @@ KeyEvent::Key KeyOf(SDL_Keycode k) {
             return KeyEvent::Key::Home;
         case SDLK_END:
             return KeyEvent::Key::End;
+        case SDLK_PASTE:
+            return KeyEvent::Key::Paste;
+        case SDLK_F1:
+            return KeyEvent::Key::F1;
         default:
             return KeyEvent::Key::Unknown;
     }
@@ -296,6 +300,9 @@ void Window::HandleEvent(const void* ev) {
             // The back key too is only queued: the loop raises it when it takes the frame's input,
             // so it arrives once, on the same path as every other key.
             KeyEvent k{KeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0};
+            // Ctrl+V (Cmd+V on a Mac keyboard) is the paste shortcut; V alone is typed text.
+            if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0)
+                k.key = KeyEvent::Key::Paste;
             if (k.key != KeyEvent::Key::Unknown) input.PushKey(k);
             break;
         }

@@ -131,6 +131,36 @@ TEST(GameLoopTest, OneKeyPressThroughTheLoopIsOneActionAndEscapeIsTheBackKey) {
     EXPECT_TRUE(InputQueue::Get().keys().empty()) << "nothing is left queued";
 }
 
+TEST(GameLoopTest, F1AndThePasteShortcutArriveOnceAsKeys) {
+    GameLoopOptions o = Small();
+    o.maxFrames = 6;
+    int f1 = 0, paste = 0, other = 0;
+    o.onFrame = [&](int frame) {
+        if (frame != 2) return;
+        PushKey(SDL_KEYDOWN, SDLK_F1);
+        PushKey(SDL_KEYUP, SDLK_F1);
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_v;
+        e.key.keysym.mod = KMOD_LCTRL;
+        SDL_PushEvent(&e);
+        PushKey(SDL_KEYDOWN, SDLK_v);  // V alone is no paste
+    };
+    o.onKey = [&](const KeyEvent& k) {
+        if (!k.down) return;
+        f1 += k.key == KeyEvent::Key::F1;
+        paste += k.key == KeyEvent::Key::Paste;
+        other += k.key != KeyEvent::Key::F1 && k.key != KeyEvent::Key::Paste;
+    };
+    std::string error;
+    int rc = RunGameLoop(o, &error);
+    if (rc != 0 && error.find("GL context") != std::string::npos) GTEST_SKIP() << error;
+    ASSERT_EQ(rc, 0) << error;
+    EXPECT_EQ(f1, 1);
+    EXPECT_EQ(paste, 1);
+    EXPECT_EQ(other, 0);
+}
+
 TEST(GameLoopTest, FramePauseKeepsTheRateAndDoesNotRaceToCatchUp) {
     double deadline = 10.0;
     // A frame that took 4 ms of a 60 Hz frame sleeps the rest.

@@ -10,6 +10,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -187,4 +188,51 @@ TEST_F(DrawListTest, BuildingAWarmFrameAllocatesNothing) {
     RenderQueue::Get().RenderFrame();
     EXPECT_EQ(frame.Made(), 0u);
     EXPECT_GT(RenderQueue::Get().lastFrame().stats.opaqueItems, 0);
+}
+
+TEST_F(DrawListTest, AnOpaqueFullScreenInterfaceHidesTheScreenCamerasButNotTheTextureOnes) {
+    Add({0, 0, 10}, std::make_shared<Material>());
+    auto* rtGo = GameObject::Create("rtcam");
+    auto* rtCam = rtGo->AddComponent<Camera>();
+    rtCam->SetTargetTexture(std::make_shared<RenderTexture>(64, 64, true, "rt"));
+    auto quad = [](Rect r, float alpha) {
+        UIQuad q;
+        q.corners[0] = {r.xMin(), r.yMin()};
+        q.corners[1] = {r.xMin(), r.yMax()};
+        q.corners[2] = {r.xMax(), r.yMax()};
+        q.corners[3] = {r.xMax(), r.yMin()};
+        q.color = Color(0.2f, 0.6f, 0.3f, alpha);
+        return q;
+    };
+    const Rect screen{0, 0, 1080, 1920};
+    struct Case {
+        const char* what;
+        UIQuad q;
+        bool hides;
+    };
+    UIQuad clipped = quad(screen, 1.0f);
+    clipped.clip = Rect{0, 0, 1080, 900};
+    UIQuad textured = quad(screen, 1.0f);
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    textured.texture = tex.get();
+    const Case cases[] = {
+        {"opaque over the whole screen", quad(screen, 1.0f), true},
+        {"larger than the screen", quad(Rect{-10, -10, 1100, 1940}, 1.0f), true},
+        {"see-through", quad(screen, 0.9f), false},
+        {"not all of the screen", quad(Rect{0, 0, 1080, 1900}, 1.0f), false},
+        {"clipped to part of it", clipped, false},
+        {"a texture that may have holes", textured, false},
+    };
+    for (const Case& c : cases) {
+        UIDrawList list;
+        list.Add(c.q);
+        const int hook = Runtime::Current().AddHook(FramePhase::Render, RenderQueue::kRenderHookOrder - 1,
+                                                    [&] { RenderQueue::Get().SubmitUI(list, nullptr); });
+        const FrameDrawList& f = Frame();
+        Runtime::Current().RemoveHook(hook);
+        EXPECT_EQ(f.stats.screenCovered, c.hides) << c.what;
+        ASSERT_FALSE(f.passes.empty()) << c.what;
+        EXPECT_EQ(f.passes.size(), c.hides ? 1u : 2u) << c.what;
+        EXPECT_NE(f.passes[0].target, nullptr) << c.what << ": the texture's camera still draws";
+    }
 }

@@ -165,3 +165,26 @@ TEST(UIGeometryTest, SpriteUvsClipAndBatches) {
     AppendUIQuad(invisible, m);
     EXPECT_EQ(m.indices.size(), before);
 }
+
+TEST(UIGeometryTest, LargePlainAreasKeepOutOfBatchesThatSample) {
+    // A full-screen background, a sprite over it, a small plain badge, then a full-screen dimmer.
+    auto atlas = std::make_shared<Texture2D>(8, 8);
+    auto sprite = Sprite::Create(atlas);
+    UIQuad sprited = Square(100, 100, 50);
+    sprited.sprite = sprite.get();
+    UIMesh m;
+    AppendUIQuad(Square(0, 0, 1080), m);
+    AppendUIQuad(Square(0, 0, 1000), m);  // a second large plain one joins the first
+    AppendUIQuad(sprited, m);
+    AppendUIQuad(Square(120, 120, 10), m);  // small: drawn with the sprite, as before
+    AppendUIQuad(Square(0, 0, 1080), m);
+    ASSERT_EQ(m.batches.size(), 3u);
+    EXPECT_TRUE(m.batches[0].plain);
+    EXPECT_EQ(m.batches[0].texture, nullptr);
+    EXPECT_EQ(m.batches[0].indexCount, 12u);
+    EXPECT_FALSE(m.batches[1].plain);
+    EXPECT_EQ(m.batches[1].texture, atlas.get());
+    EXPECT_EQ(m.batches[1].indexCount, 12u);
+    EXPECT_TRUE(m.batches[2].plain);
+    EXPECT_EQ(m.batches[2].indexCount, 6u);
+}
