@@ -143,9 +143,12 @@ private:
         std::string what;
         for (char32_t c : layout.missing)
             what += " no glyph for " + Hex(c) + ";";
-        // Glyphs may stand out of the box by a pixel of antialiasing, and sideways by a letter's own
-        // overhang (a swash, a negative side bearing); more is text that does not fit.
-        const float slackX = std::max(1.5f, layout.fontSize * 0.06f), slackY = 1.5f;
+        // Glyphs may stand out of the box by a pixel of antialiasing, sideways by a letter's own
+        // overhang (a swash, a negative side bearing) and up or down by a deep letter of another
+        // script's font (an Arabic descender below the Latin font's line); more is text that does
+        // not fit: a line too many, or a line too long.
+        const float slackX = std::max(1.5f, layout.fontSize * 0.06f);
+        const float slackY = std::max(1.5f, layout.fontSize * 0.1f);
         float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
         for (const engine::PlacedGlyph& g : layout.glyphs) {
             left = std::max(left, -g.min.x);
@@ -233,6 +236,11 @@ TEST_P(Languages, EveryTextFitsItsWidget) {
         ASSERT_TRUE(g.h.Press("StatsButton"));
         Watch(g.h, c, "stats", 1.0f);
         ASSERT_TRUE(g.h.Press("DoneButton"));
+        Watch(g.h, c, "menu", 0.5f);
+        // The leaderboards, which say that they need the platform's login.
+        ASSERT_TRUE(g.h.Press("LeaderboardButton"));
+        Watch(g.h, c, "leaderboards", 0.5f);
+        ASSERT_TRUE(g.h.Press("OkButton"));
         Watch(g.h, c, "menu", 0.5f);
         ASSERT_TRUE(g.h.StartLevel(4));
         g.h.PlanTaps({0.85f, 1.25f, 1.75f});
