@@ -19,6 +19,7 @@ void SaveNotice::Start() {
 void SaveNotice::Update() {
     if (!_shown) {
         std::string why = PlayerControl::PlayerProfile::SaveProblem();
+        if (why.empty() && laterProblem) why = laterProblem();
         if (!why.empty()) Show(why);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Tells the player, once, on screen, that progress is not being saved: when the data folder cannot
 // be written at start, or a save fails later.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,8 @@ public:
     static constexpr float kSeconds = 8.0f;
     // A problem known before play starts (the data folder cannot be written).
     std::string knownProblem;
+    // Another place saves can fail later (the browser's storage), asked each frame as the profile is.
+    std::function<std::string()> laterProblem;
 
     void Start() override;
     void Update() override;

@@ -56,5 +56,11 @@ function(pd_tests name)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} pd_testsupport GTest::gtest GTest::gmock)
   pd_target_defaults(test_${name})
   # The test environment (SDL drivers, source and build dirs) is set by tests/support/TestMain.cpp.
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
+  if(PD_WEB)
+    target_link_options(test_${name} PRIVATE ${PD_WEB_NODE_LINK_OPTIONS})
+    # Under node each start costs the compile of the whole wasm: one test per suite, not per case.
+    add_test(NAME test_${name} COMMAND test_${name} --gtest_filter=-${PD_WEB_TEST_EXCLUDE})
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -205,6 +205,13 @@ IoResult<std::string> FileSystem::ReadAllText(const fs::path& path, std::size_t 
     return IoResult<std::string>::Success(std::string(bytes.Value.begin(), bytes.Value.end()));
 }
 
+namespace {
+std::function<void(const fs::path&)>& WriteObserver() {
+    static std::function<void(const fs::path&)> observer;
+    return observer;
+}
+}  // namespace
+
 bool FileSystem::WriteAllBytesAtomic(const fs::path& path, std::span<const std::uint8_t> bytes,
                                      std::string* error) {
     if (!path.has_filename()) {
@@ -250,7 +257,12 @@ bool FileSystem::WriteAllBytesAtomic(const fs::path& path, std::span<const std::
         return false;
     }
     SyncFolder(dir);
+    if (WriteObserver()) WriteObserver()(path);
     return true;
+}
+
+void FileSystem::SetWriteObserver(std::function<void(const fs::path&)> observer) {
+    WriteObserver() = std::move(observer);
 }
 
 bool FileSystem::WriteAllTextAtomic(const fs::path& path, std::string_view text, std::string* error) {

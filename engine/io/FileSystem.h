@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,9 @@ public:
                                     std::string* error = nullptr);
     static bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
                                    std::string* error = nullptr);
+    // Told of every file an atomic write has just replaced: where files live in memory first (the
+    // browser's), the platform copies them to lasting storage then. One observer; empty to remove.
+    static void SetWriteObserver(std::function<void(const std::filesystem::path&)> observer);
 
     // Renames a bad file to a new sibling "<name>.<reason>-<UTC time>[-n]" that never replaces an
     // existing file; returns the new path.

@@ -1,6 +1,8 @@
 #include "engine/text/TextLayout.h"
 
+#ifndef PD_TEXT_NO_BIDI
 #include <fribidi.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +22,10 @@ struct TextGenerator::HbBuffer {
     ~HbBuffer() { hb_buffer_destroy(buffer); }
 };
 
+#ifndef PD_TEXT_NO_BIDI
 static_assert(std::is_same_v<FriBidiCharType, uint32_t> && std::is_same_v<FriBidiBracketType, uint32_t> &&
               sizeof(FriBidiLevel) == sizeof(int8_t));
+#endif
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -87,7 +91,7 @@ bool NoLineStart(char32_t c) {
 bool NoLineEnd(char32_t c) {
     return c == U'「' || c == U'『' || c == U'（' || c == U'【' || c == U'〈' || c == U'《' || c == U'(';
 }
-bool MayBeRtl(char32_t c) {
+[[maybe_unused]] bool MayBeRtl(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
            (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
            (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
@@ -137,6 +141,9 @@ void TextGenerator::Decode(std::string_view s) {
 }
 
 void TextGenerator::ResolveLevels() {
+#ifdef PD_TEXT_NO_BIDI
+    return;
+#else
     // Text without right-to-left characters stays at level 0; FriBidi is not needed for it.
     bool any = false;
     for (const Char& c : _chars)
@@ -172,6 +179,7 @@ void TextGenerator::ResolveLevels() {
         }
         start = end + 1;
     }
+#endif
 }
 
 void TextGenerator::Shape(const Font& primary, std::vector<char32_t>* missing) {

@@ -1,12 +1,11 @@
 #include "engine/backends/gl/GLRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
+#include "engine/backends/gl/GLApi.h"
 #include "engine/backends/gl/Shaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -242,8 +241,8 @@ GLuint GLRenderer::Impl::Compile(const char* vs, const char* fs, const char* def
 }
 
 bool GLRenderer::Impl::Init(std::string* error) {
-    gles = !epoxy_is_desktop_gl();
-    int ver = epoxy_gl_version();
+    gles = !gl::IsDesktopGL();
+    int ver = gl::Version();
     if (ver < 30) {
         if (error) *error = "OpenGL 3.3 or OpenGL ES 3.0 is needed, got " + std::to_string(ver);
         return false;
@@ -346,6 +345,7 @@ bool GLRenderer::Impl::Init(std::string* error) {
 }
 
 void GLRenderer::Impl::ThrottleFrames() {
+    if constexpr (!engine::gl::kThrottleWithFences) return;
     // This frame goes to the rasteriser first, then the one before it is waited for: at most one
     // frame waits behind the one being drawn, and the rasteriser never idles while the CPU waits.
     GLsync previous = previousFrame;

@@ -1,0 +1,64 @@
+#include "engine/text/Font.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+// Where the desktop finds a family's file: fontconfig. (The browser build has its own finder.)
+namespace engine {
+namespace {
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+}  // namespace
+
+std::string FontLibrary::FindFontFile(std::string_view family, bool bold, int* faceIndex, bool* fileIsBold) {
+    // fontconfig's configuration is process-wide; it is released once, at exit.
+    static const bool initialised = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!initialised) return {};
+    std::string fam(family);
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) return {};
+    // fontconfig always finds something; only a font of the asked family counts.
+    bool sameFamily = false;
+    FcChar8* name = nullptr;
+    std::string want = Lower(family);
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (Lower(reinterpret_cast<const char*>(name)) == want) sameFamily = true;
+    }
+    std::string path;
+    FcChar8* file = nullptr;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (faceIndex) *faceIndex = index;
+        // fontconfig reports the asked weight and sets embolden when the file is lighter.
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+        if (fileIsBold) *fileIsBold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
+    }
+    FcPatternDestroy(match);
+    return path;
+}
+
+}  // namespace engine
