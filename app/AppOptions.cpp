@@ -64,6 +64,8 @@ std::string Usage() {
            "                         tutorial, leaderboard (made-up rankings), not-logged-in, weekly)\n"
 #ifdef PD_DEVELOPMENT_BUILD
            "  --analytics-log FILE   write the tracked events to FILE, one JSON object a line\n"
+           "  --language NAME        show the texts in this language (German, Russian, Japanese, ...)\n"
+           "                         instead of the desktop's\n"
 #endif
 #ifdef PD_DEBUG_PANEL
            "  --debug-panel          open the testers' debug panel (F1) from the start\n"
@@ -151,6 +153,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             if (!value(v) || !ParseInt(v, o.replayAttempt) || o.replayAttempt < 1)
                 return fail("--attempt needs an attempt number from 1");
 #ifdef PD_DEVELOPMENT_BUILD
+        } else if (a == "--language") {
+            if (!value(v) || v.empty()) return fail("--language needs a language name, like German");
+            o.language = v;
         } else if (a == "--analytics-log") {
             if (!value(v) || v.empty()) return fail("--analytics-log needs a file");
             o.analyticsLog = v;

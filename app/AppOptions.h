@@ -30,6 +30,7 @@ struct AppOptions {
     std::string replay;        // a replay file to play back
     int replayAttempt = 0;     // which attempt of it (1 is the first); 0: the last
     std::string analyticsLog;  // development builds: write the tracked events here, one JSON a line
+    std::string language;      // a culture name ("German"); empty: the desktop's language
     bool debugPanel = false;   // development builds: the debug panel (F1) is open from the start
 };
 

@@ -42,6 +42,7 @@
 #include "engine/io/PreferencesStore.h"
 #include "engine/io/UrlOpener.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/text/Font.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInput.h"
@@ -50,6 +51,9 @@
 #include "engine/ui/UITest.h"
 #include "framework/FrameworkStartup.h"
 #include "framework/Hub.h"
+#include "localization/CultureManager.h"
+#include "localization/LanguageTags.h"
+#include "localization/LocalizationLoader.h"
 #include "match/GameManager.h"
 #include "meta/dailybonus/DailyBonusManager.h"
 #include "meta/dailybonus/DailyBonusUI.h"
@@ -447,6 +451,20 @@ int RunGame(const AppOptions& o) {
     Utility::AddFrameworkStartupHooks(rt);
     AssetBundles::AddContentStartupHooks(rt);
 
+    if (!o.language.empty()) {
+        if (!Localization::LocalizationLoader::LoadCheckCulture(o.language)) {
+            std::string shipped;
+            for (const std::string& c : Localization::LocalizationLoader::ShippedCultures())
+                shipped += " " + c;
+            std::fprintf(stderr, "pitchdash: no texts in '%s'; the game ships:%s\n", o.language.c_str(),
+                         shipped.c_str());
+            return 2;
+        }
+        Localization::CultureManager::SetLanguage(o.language);
+    }
+    // The loading screen's text is drawn before the interface exists: its fonts follow the culture too.
+    engine::FontLibrary::Get().SetLanguage(
+        Localization::LanguageTagOf(Localization::CultureManager::CurrentCulture()));
     Configs::LoadedContent content = Configs::LoadShippedContent();
     if (!content.Game) {
         std::fprintf(stderr, "pitchdash: the game's content cannot be loaded:\n");

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/text/Font.h"
 #include "engine/text/Icons.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/CultureManager.h"
+#include "localization/LanguageTags.h"
 #include "localization/Locale.h"
 #include "match/ClickableArea.h"
 #include "match/DisableMultiTouch.h"
@@ -389,8 +392,14 @@ PromoBanner* BuildStandInBanner(GameObject* bannerObject) {
     engine::Text* t = K(S::Label(title, L("gameTitle"), 130, S::kWhite), "gameTitle");
     t->SetOutline(S::kPitchDark, 6.0f);
     GameObject* text = S::Node("Text", bannerObject->transform());
-    S::Place(text, {0.5f, 0.5f}, {860, 80}, {0, -170});
-    K(S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false), "promoText");
+    // Room for two lines: a sentence that is one line in English may take two in other languages.
+    S::Place(text, {0.5f, 0.5f}, {860, 120}, {0, -170});
+    engine::Text* promo = K(S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false),
+                            "promoText");
+    promo->SetWrap(true);
+    promo->SetResizeTextForBestFit(true);
+    promo->SetResizeTextMinSize(32);
+    promo->SetResizeTextMaxSize(46);
     return banner;
 }
 
@@ -422,7 +431,11 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const In
         S::Place(tag, {0.0f, 1.0f}, {120, 60}, {92, -42});
         S::Panel(tag, engine::Color(0, 0, 0, 0.55f), 30);
         GameObject* tagText = S::Node("Text", tag->transform(), true);
-        K(S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f)), "promoAd");
+        engine::Text* tagLabel = K(S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f)), "promoAd");
+        // The tag is small: a longer word than "Ad" gets a smaller size, not a wider tag.
+        tagLabel->SetResizeTextForBestFit(true);
+        tagLabel->SetResizeTextMinSize(20);
+        tagLabel->SetResizeTextMaxSize(34);
         banner = f.Banner(bannerObject);
     }
     if (!banner) banner = BuildStandInBanner(bannerObject);
@@ -554,6 +567,12 @@ Interface BuildInterface(InterfaceFactories factories) {
 
     GameObject* managerObject = GameObject::Create("GameUIManager");
     ui.Manager = managerObject->AddComponent<GameUIManager>();
+    // The fonts follow the culture: the face for Chinese, Japanese or Korean, and the shaper's language.
+    auto fontsFollow = [](const std::string& culture) {
+        engine::FontLibrary::Get().SetLanguage(Localization::LanguageTagOf(culture));
+    };
+    fontsFollow(Localization::CultureManager::CurrentCulture());
+    Localization::CultureManager::CultureChanged().Add(ui.Manager, fontsFollow);
     ui.Manager->SetCanvas(ui.Canvas);
     ui.Manager->SetMainMenuPreview(preview);
     ui.Manager->SetMainMenuToGameTransitionFader(fader);

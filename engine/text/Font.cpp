@@ -79,7 +79,10 @@ struct FontLibrary::Impl {
     FT_Library ft = nullptr;
     std::vector<std::unique_ptr<Font>> fonts;
     std::map<std::string, Font*> byKey;  // lower-case family + weight
-    std::vector<std::string> fallbackFamilies{"DejaVu Sans", "FontAwesome"};
+    // Script fonts first: DejaVu Sans has Arabic and Hebrew letters too, but not joined as well.
+    std::vector<std::string> fallbackFamilies{"Noto Sans Arabic", "Noto Sans Hebrew", "DejaVu Sans",
+                                              "FontAwesome", "Noto Sans CJK SC"};
+    std::string language;
     std::vector<std::string> warned;
     std::unique_ptr<GlyphAtlas> atlas;
     std::unique_ptr<TextGenerator> generator;
@@ -116,6 +119,60 @@ TextGenerator& FontLibrary::generator() {
 
 void FontLibrary::SetDefaultFallbacks(std::vector<std::string> families) {
     _impl->fallbackFamilies = std::move(families);
+    // By index: applying may open fonts not loaded yet.
+    for (size_t i = 0; i < _impl->fonts.size(); ++i)
+        ApplyFallbacks(*_impl->fonts[i]);
+    // Layouts cached with the old fonts must be made again.
+    _impl->atlas->Reset();
+}
+
+const std::vector<std::string>& FontLibrary::defaultFallbacks() const {
+    return _impl->fallbackFamilies;
+}
+
+const std::string& FontLibrary::language() const {
+    return _impl->language;
+}
+
+void FontLibrary::SetLanguage(std::string_view tag) {
+    if (tag == _impl->language) return;
+    _impl->language = std::string(tag);
+    std::string lang = Lower(tag);
+    const char* cjk = "Noto Sans CJK SC";
+    if (lang.rfind("ja", 0) == 0) {
+        cjk = "Noto Sans CJK JP";
+    } else if (lang.rfind("ko", 0) == 0) {
+        cjk = "Noto Sans CJK KR";
+    } else if (lang.rfind("zh-hant", 0) == 0 || lang.rfind("zh-tw", 0) == 0 || lang.rfind("zh-hk", 0) == 0) {
+        cjk = "Noto Sans CJK TC";
+    }
+    std::vector<std::string> families = _impl->fallbackFamilies;
+    for (std::string& f : families)
+        if (Lower(f).rfind("noto sans cjk", 0) == 0) f = cjk;
+    SetDefaultFallbacks(std::move(families));
+}
+
+Font* FontLibrary::FallbackFont(const std::string& family, bool bold) {
+    std::string key = Lower(family) + (bold ? "|b" : "|r");
+    if (auto it = _impl->byKey.find(key); it != _impl->byKey.end())
+        return it->second && Lower(it->second->family()) == Lower(family) ? it->second : nullptr;
+    if (FindFontFile(family, bold).empty()) {
+        // Not the default font in its place: that would hide the gap behind the wrong glyphs.
+        std::string once = "fallback|" + Lower(family);
+        if (std::find(_impl->warned.begin(), _impl->warned.end(), once) == _impl->warned.end()) {
+            _impl->warned.push_back(once);
+            Log::Error("Text: fallback font '" + family +
+                       "' is not installed (scripts/setup installs it); its characters will be missing");
+        }
+        return nullptr;
+    }
+    return GetFont(family, bold);
+}
+
+void FontLibrary::ApplyFallbacks(Font& font) {
+    font.ClearFallbacks();
+    for (const std::string& fb : _impl->fallbackFamilies)
+        if (Lower(fb) != Lower(font.family())) font.AddFallback(FallbackFont(fb, font.bold()));
 }
 
 Font* FontLibrary::Open(const std::string& path, int faceIndex, std::string family, bool bold,
@@ -157,8 +214,7 @@ Font* FontLibrary::LoadFontFile(const std::string& path, std::string family, boo
     Font* font = Open(path, 0, family, bold, false);
     if (!font) return nullptr;
     _impl->byKey[key] = font;
-    for (const std::string& fb : _impl->fallbackFamilies)
-        if (Lower(fb) != Lower(family)) font->AddFallback(GetFont(fb, bold));
+    ApplyFallbacks(*font);
     return font;
 }
 
@@ -187,8 +243,7 @@ Font* FontLibrary::GetFont(std::string_view family, bool bold) {
     Font* font = Open(path, index, fam, bold, bold && !fileBold);
     _impl->byKey[key] = font;  // before the fallbacks, which may ask for this one again
     if (!font) return nullptr;
-    for (const std::string& fb : _impl->fallbackFamilies)
-        if (Lower(fb) != Lower(fam)) font->AddFallback(GetFont(fb, bold));
+    ApplyFallbacks(*font);
     return font;
 }
 

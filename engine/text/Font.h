@@ -1,7 +1,8 @@
 #pragma once
 // Fonts found through fontconfig by family name, each with a fallback list for the characters it
-// lacks (the star comes from DejaVu Sans, icons from Font Awesome). FreeType and HarfBuzz stay out
-// of this header.
+// lacks: Arabic and Hebrew from Noto, the star from DejaVu Sans, icons from Font Awesome, Chinese,
+// Japanese and Korean from Noto Sans CJK (the face matching the current language, since the same
+// character is drawn differently in each). FreeType and HarfBuzz stay out of this header.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,8 +74,15 @@ public:
     Font* GetFont(std::string_view family = {}, bool bold = false);
     // A font file directly, registered under `family`; null (with an error) when it cannot be read.
     Font* LoadFontFile(const std::string& path, std::string family, bool bold = false);
-    // The fallback families given to every font loaded from now on (default: DejaVu Sans, FontAwesome).
+    // The fallback families of every font, in the order they are tried; fonts already loaded get
+    // the new list too. A family that is not installed is skipped with one error naming it.
     void SetDefaultFallbacks(std::vector<std::string> families);
+    const std::vector<std::string>& defaultFallbacks() const;
+
+    // The language texts are in, as a BCP 47 tag ("ja", "zh-Hans", "ar"); empty: none. It picks the
+    // CJK face and guides shaping. Changing it starts the glyph atlas over.
+    void SetLanguage(std::string_view tag);
+    const std::string& language() const;
 
     // The file fontconfig has for a family; empty when it has no font of that family.
     static std::string FindFontFile(std::string_view family, bool bold, int* faceIndex = nullptr,
@@ -87,6 +95,8 @@ public:
 
 private:
     Font* Open(const std::string& path, int faceIndex, std::string family, bool bold, bool syntheticBold);
+    void ApplyFallbacks(Font& font);
+    Font* FallbackFont(const std::string& family, bool bold);
     std::unique_ptr<Impl> _impl;
 };
 

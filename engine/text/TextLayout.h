@@ -1,9 +1,11 @@
 #pragma once
-// Text layout: UTF-8 in, glyph quads out. Characters are shaped with HarfBuzz run by run, each run
-// in the first font of the fallback chain that has its characters; lines wrap at spaces (a word
-// longer than the line breaks anywhere); lines are aligned in the rectangle by a TextAnchor; best
-// fit picks the largest whole pixel size that fits. Coordinates have the origin at the rectangle's
-// bottom-left corner, y up, in pixels.
+// Text layout: UTF-8 in, glyph quads out. FriBidi gives each character its direction level (Arabic
+// and Hebrew run right to left, digits and Latin inside them left to right); characters are shaped
+// with HarfBuzz run by run, each run of one level in the first font of the fallback chain that has
+// its characters. Lines wrap at spaces and around CJK characters (a word longer than the line breaks
+// between any two characters), and each line is then put in visual order. Lines are aligned in the
+// rectangle by a TextAnchor; best fit picks the largest whole pixel size that fits. Coordinates have
+// the origin at the rectangle's bottom-left corner, y up, in pixels.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,8 @@ struct TextLayout {
     float preferredWidth = 0.0f;   // widest paragraph, unwrapped
     float preferredHeight = 0.0f;  // height at the rectangle's width
     uint32_t atlasGeneration = 0;
+    // Characters no font of the chain has (drawn as the font's missing-glyph box), each once.
+    std::vector<char32_t> missing;
     void Clear();
 };
 
@@ -75,20 +79,31 @@ private:
     struct Char {
         char32_t cp;
         uint32_t byte;
+        uint8_t level;  // bidi embedding level: odd is right to left
     };
     void LayoutOnce(std::string_view utf8, const TextSettings& settings, TextLayout& out);
     void Decode(std::string_view utf8);
-    void Shape(const Font& primary, float px);
+    void ResolveLevels();
+    void Shape(const Font& primary, std::vector<char32_t>* missing);
+    bool BreakBefore(uint32_t k, uint32_t lineStart) const;
+    // _visual = the glyphs [first, last) in the order they are drawn, left to right.
+    void VisualOrder(uint32_t first, uint32_t last);
+    void ReportMissing(char32_t c);
     // Lines at a size; returns the block height and fills _lineBreaks.
     float Break(const Font& primary, float px, float width, bool wrap, float lineSpacing, float* widest);
     struct LineSpan {
         uint32_t first, end;  // into _shaped
+        uint32_t last;        // end without the trailing spaces
         float width;
     };
     std::vector<Char> _chars;
     std::vector<Shaped> _shaped;
     std::vector<LineSpan> _lines;
     std::vector<uint32_t> _hbScratch;
+    std::vector<uint32_t> _bidiTypes, _bidiBrackets;
+    std::vector<int8_t> _bidiLevels;
+    std::vector<uint32_t> _visual;
+    std::vector<char32_t> _reported;
     struct HbBuffer;
     HbBuffer* _buffer;
 };

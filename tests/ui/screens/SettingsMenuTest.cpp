@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/UITest.h"
 #include "framework/Connectivity.h"
 #include "localization/CultureManager.h"
+#include "localization/LocalizationLoader.h"
 #include "pitch/SoundsManager.h"
 #include "profile/PlayerProfile.h"
 #include "services/Analytics.h"
@@ -171,7 +173,9 @@ TEST_F(SettingsFixture, TheFreeRowTakesOneDropDown) {
     // It opens over the panel, and choosing the language it shows keeps it.
     ASSERT_TRUE(engine::ui::Press("LanguageRow/Dropdown"));
     ASSERT_NE(engine::ui::FindUIObject("Dropdown List"), nullptr);
-    ASSERT_TRUE(engine::ui::Press("Option 0"));
+    const auto shipped = Localization::LocalizationLoader::ShippedCultures();
+    const auto english = std::find(shipped.begin(), shipped.end(), "English") - shipped.begin();
+    ASSERT_TRUE(engine::ui::Press("Option " + std::to_string(english)));
     EXPECT_EQ(engine::ui::FindUIObject("Dropdown List"), nullptr);
     EXPECT_EQ(Localization::CultureManager::CurrentCulture(), "English");
 }
