@@ -394,8 +394,8 @@ PromoBanner* BuildStandInBanner(GameObject* bannerObject) {
     GameObject* text = S::Node("Text", bannerObject->transform());
     // Room for two lines: a sentence that is one line in English may take two in other languages.
     S::Place(text, {0.5f, 0.5f}, {860, 120}, {0, -170});
-    engine::Text* promo = K(S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false),
-                            "promoText");
+    engine::Text* promo = K(
+        S::Label(text, L("promoText"), 46, S::kWhite, engine::TextAnchor::MiddleCenter, false), "promoText");
     promo->SetWrap(true);
     promo->SetResizeTextForBestFit(true);
     promo->SetResizeTextMinSize(32);
@@ -431,7 +431,8 @@ Game::InterstitialAdPopUp* BuildInterstitial(engine::Transform* canvas, const In
         S::Place(tag, {0.0f, 1.0f}, {120, 60}, {92, -42});
         S::Panel(tag, engine::Color(0, 0, 0, 0.55f), 30);
         GameObject* tagText = S::Node("Text", tag->transform(), true);
-        engine::Text* tagLabel = K(S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f)), "promoAd");
+        engine::Text* tagLabel =
+            K(S::Label(tagText, L("promoAd"), 34, engine::Color(1, 1, 1, 0.9f)), "promoAd");
         // The tag is small: a longer word than "Ad" gets a smaller size, not a wider tag.
         tagLabel->SetResizeTextForBestFit(true);
         tagLabel->SetResizeTextMinSize(20);
