@@ -13,15 +13,6 @@
 #include "engine/text/TextLayout.h"
 
 namespace engine {
-namespace {
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-}  // namespace
-
 Font::Impl::~Impl() {
     if (hb) hb_font_destroy(hb);
     if (face) FT_Done_Face(face);
@@ -137,7 +128,7 @@ const std::string& FontLibrary::language() const {
 void FontLibrary::SetLanguage(std::string_view tag) {
     if (tag == _impl->language) return;
     _impl->language = std::string(tag);
-    std::string lang = Lower(tag);
+    std::string lang = LowerFamily(tag);
     const char* cjk = "Noto Sans CJK SC";
     if (lang.rfind("ja", 0) == 0) {
         cjk = "Noto Sans CJK JP";
@@ -148,17 +139,17 @@ void FontLibrary::SetLanguage(std::string_view tag) {
     }
     std::vector<std::string> families = _impl->fallbackFamilies;
     for (std::string& f : families)
-        if (Lower(f).rfind("noto sans cjk", 0) == 0) f = cjk;
+        if (LowerFamily(f).rfind("noto sans cjk", 0) == 0) f = cjk;
     SetDefaultFallbacks(std::move(families));
 }
 
 Font* FontLibrary::FallbackFont(const std::string& family, bool bold) {
-    std::string key = Lower(family) + (bold ? "|b" : "|r");
+    std::string key = LowerFamily(family) + (bold ? "|b" : "|r");
     if (auto it = _impl->byKey.find(key); it != _impl->byKey.end())
-        return it->second && Lower(it->second->family()) == Lower(family) ? it->second : nullptr;
+        return it->second && LowerFamily(it->second->family()) == LowerFamily(family) ? it->second : nullptr;
     if (FindFontFile(family, bold).empty()) {
         // Not the default font in its place: that would hide the gap behind the wrong glyphs.
-        std::string once = "fallback|" + Lower(family);
+        std::string once = "fallback|" + LowerFamily(family);
         if (std::find(_impl->warned.begin(), _impl->warned.end(), once) == _impl->warned.end()) {
             _impl->warned.push_back(once);
             Log::Error("Text: fallback font '" + family +
@@ -172,7 +163,7 @@ Font* FontLibrary::FallbackFont(const std::string& family, bool bold) {
 void FontLibrary::ApplyFallbacks(Font& font) {
     font.ClearFallbacks();
     for (const std::string& fb : _impl->fallbackFamilies)
-        if (Lower(fb) != Lower(font.family())) font.AddFallback(FallbackFont(fb, font.bold()));
+        if (LowerFamily(fb) != LowerFamily(font.family())) font.AddFallback(FallbackFont(fb, font.bold()));
 }
 
 Font* FontLibrary::Open(const std::string& path, int faceIndex, std::string family, bool bold,
@@ -209,7 +200,7 @@ Font* FontLibrary::Open(const std::string& path, int faceIndex, std::string fami
 }
 
 Font* FontLibrary::LoadFontFile(const std::string& path, std::string family, bool bold) {
-    std::string key = Lower(family) + (bold ? "|b" : "|r");
+    std::string key = LowerFamily(family) + (bold ? "|b" : "|r");
     if (auto it = _impl->byKey.find(key); it != _impl->byKey.end()) return it->second;
     Font* font = Open(path, 0, family, bold, false);
     if (!font) return nullptr;
@@ -220,7 +211,7 @@ Font* FontLibrary::LoadFontFile(const std::string& path, std::string family, boo
 
 Font* FontLibrary::GetFont(std::string_view family, bool bold) {
     std::string fam = family.empty() ? std::string(kDefaultFamily) : std::string(family);
-    std::string key = Lower(fam) + (bold ? "|b" : "|r");
+    std::string key = LowerFamily(fam) + (bold ? "|b" : "|r");
     if (auto it = _impl->byKey.find(key); it != _impl->byKey.end()) return it->second;
 
     int index = 0;
@@ -232,7 +223,7 @@ Font* FontLibrary::GetFont(std::string_view family, bool bold) {
             Log::Warning("Text: no font of family '" + fam + "' installed; using " + kDefaultFamily);
         }
         Font* fallback = nullptr;
-        if (Lower(fam) != Lower(kDefaultFamily)) fallback = GetFont(kDefaultFamily, bold);
+        if (LowerFamily(fam) != LowerFamily(kDefaultFamily)) fallback = GetFont(kDefaultFamily, bold);
         if (!fallback && !_impl->noFontsLogged) {
             _impl->noFontsLogged = true;
             Log::Error("Text: no usable font found; text will not be drawn");

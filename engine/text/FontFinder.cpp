@@ -1,4 +1,5 @@
 #include "engine/text/Font.h"
+#include "engine/text/FontInternal.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -8,15 +9,6 @@
 
 // Where the desktop finds a family's file: fontconfig. (The browser build has its own finder.)
 namespace engine {
-namespace {
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-}  // namespace
-
 std::string FontLibrary::FindFontFile(std::string_view family, bool bold, int* faceIndex, bool* fileIsBold) {
     // fontconfig's configuration is process-wide; it is released once, at exit.
     static const bool initialised = [] {
@@ -39,9 +31,9 @@ std::string FontLibrary::FindFontFile(std::string_view family, bool bold, int* f
     // fontconfig always finds something; only a font of the asked family counts.
     bool sameFamily = false;
     FcChar8* name = nullptr;
-    std::string want = Lower(family);
+    std::string want = LowerFamily(family);
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (Lower(reinterpret_cast<const char*>(name)) == want) sameFamily = true;
+        if (LowerFamily(reinterpret_cast<const char*>(name)) == want) sameFamily = true;
     }
     std::string path;
     FcChar8* file = nullptr;

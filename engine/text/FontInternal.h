@@ -4,6 +4,10 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <cctype>
+#include <string>
+#include <string_view>
+
 #include "engine/text/Font.h"
 
 namespace engine {
@@ -16,5 +20,13 @@ struct Font::Impl {
     int pixelSize = 0;                              // the size FreeType is set to
     ~Impl();
 };
+
+// Family names compare without case ("Roboto" and "roboto" are one font).
+inline std::string LowerFamily(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
 
 }  // namespace engine
