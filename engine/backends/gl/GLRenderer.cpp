@@ -68,7 +68,7 @@ enum MeshVariant { kLit = 0, kUnlit, kDetail, kUnlitAlpha, kLitAlpha, kVariantCo
 constexpr const char* kMeshDefines[kVariantCount] = {"#define LIT 1\n", "", "#define DETAIL 1\n",
                                                      "#define TRANSPARENT 1\n",
                                                      "#define LIT 1\n#define TRANSPARENT 1\n"};
-enum MeshLean : unsigned { kMeshNoTex = 1, kMeshNoGray = 2 };
+enum MeshLean : unsigned { kMeshNoTex = 1, kMeshNoGray = 2, kMeshVertexLit = 4, kMeshLeanCount = 8 };
 enum UINeeds : unsigned { kUITex = 1, kUIFont = 2, kUIClip = 4, kUIEffect = 8, kUIVariantCount = 16 };
 
 const ShaderPropertyValue* FindProp(const DrawItem& it, int id) {
@@ -110,9 +110,9 @@ struct GLRenderer::Impl {
     // The UI program in variants by what a batch needs (kUI* bits); `ui` is the one with all of it,
     // made at start, and the others are made when first needed.
     Program uiVariants[kUIVariantCount];
-    // The mesh programs without the main texture (kMeshNoTex) or the grayscale (kMeshNoGray), made
-    // when first needed; mesh[v] is the variant with both.
-    Program meshLean[kVariantCount][4];
+    // The mesh programs without the main texture (kMeshNoTex) or the grayscale (kMeshNoGray), or lit
+    // per vertex (kMeshVertexLit), made when first needed; mesh[v] is the variant with all of it.
+    Program meshLean[kVariantCount][kMeshLeanCount];
     const Program* MeshProgram(MeshVariant v, unsigned lean);
     std::string lastShaderError;
     // Builds `p` the first time it is needed (each program costs the start-up a compile and a
@@ -602,7 +602,7 @@ bool GLRenderer::Impl::Ensure(Program& p, const char* vs, const char* fs, const 
 }
 
 const Program* GLRenderer::Impl::MeshProgram(MeshVariant v, unsigned lean) {
-    lean &= 3u;
+    lean &= kMeshLeanCount - 1;
     // Built already: no strings made (this runs for every draw).
     if (lean && meshLean[v][lean].id) return &meshLean[v][lean];
     if (!lean && mesh[v].id) return &mesh[v];
@@ -611,6 +611,7 @@ const Program* GLRenderer::Impl::MeshProgram(MeshVariant v, unsigned lean) {
         Program& p = meshLean[v][lean];
         if (lean & kMeshNoTex) defines += "#define NO_TEX 1\n";
         if (lean & kMeshNoGray) defines += "#define NO_GRAY 1\n";
+        if (lean & kMeshVertexLit) defines += "#define VERTEX_LIT 1\n";
         if (Ensure(p, glsl::kMeshVertex, glsl::kMeshFragment, defines, "mesh")) return &p;
         defines = kMeshDefines[v];  // the full one draws the same, only slower
     }
@@ -732,6 +733,7 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
     unsigned lean = 0;
     if (!tex(ShaderIds::MainTex)) lean |= kMeshNoTex;
     if (Mathf::Clamp01(vec(ShaderIds::GrayscaleAmount, {}).x) <= 0.0f) lean |= kMeshNoGray;
+    if ((variant == kLit || variant == kLitAlpha) && !mat.doubleSided) lean |= kMeshVertexLit;
     const Program* program = MeshProgram(variant, lean);
     if (!program) return;
     const Program& pr = *program;

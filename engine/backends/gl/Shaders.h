@@ -17,21 +17,50 @@ layout(location = 8) in vec4 i_tint;
 uniform mat4 u_viewProj;
 uniform vec4 u_mainST;
 uniform vec4 u_secondST;
+#ifdef VERTEX_LIT
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec3 u_cameraPos;
+uniform float u_specular;
+out vec3 v_light;
+out vec3 v_highlight;
+#else
 out vec3 v_normal;
+out vec3 v_world;
+#endif
 out vec2 v_uv;
 out vec2 v_uv2;
 out vec4 v_color;
-out vec3 v_world;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
     // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis lengths.
     vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
-    v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-8)));
+    vec3 normal = mat3(model) * (a_normal / max(s2, vec3(1e-8)));
     v_uv = a_uv * u_mainST.xy + u_mainST.zw;
     v_uv2 = a_uv * u_secondST.xy + u_secondST.zw;
     v_color = a_color * i_tint;
+#ifdef VERTEX_LIT
+    // The same light as the fragment path, once per vertex: the meshes are low-poly with flat faces,
+    // where it comes out the same, and the rasteriser then interpolates one colour instead of a
+    // normal and a position and lights every pixel.
+    vec3 n = normalize(normal);
+    float ndl = max(dot(n, u_toLight), 0.0);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 view = normalize(u_cameraPos - world.xyz);
+    vec3 h = normalize(u_toLight + view);
+    float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * u_specular : 0.0;
+    v_light = ambient + u_lightColor * ndl;
+    v_highlight = u_lightColor * highlight;
+#ifdef NO_TEX
+    v_color.rgb = v_color.rgb * v_light + v_highlight;
+#endif
+#else
+    v_normal = normal;
     v_world = world.xyz;
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
@@ -47,14 +76,20 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_cameraPos;
 uniform float u_specular;
 uniform float u_grayscale;
+#ifdef VERTEX_LIT
+in vec3 v_light;
+in vec3 v_highlight;
+#else
 in vec3 v_normal;
+in vec3 v_world;
+#endif
 in vec2 v_uv;
 in vec2 v_uv2;
 in vec4 v_color;
-in vec3 v_world;
 layout(location = 0) out vec4 o_color;
 // NO_TEX (no main texture) and NO_GRAY (no grayscale) leave out work that would change nothing: a
-// software rasteriser pays for every texture read and every branch on every pixel.
+// software rasteriser pays for every texture read and every branch on every pixel. VERTEX_LIT has
+// the vertex shader light it (one-sided faces only: a pixel's side is not known there).
 void main() {
 #ifdef NO_TEX
     vec4 albedo = v_color;
@@ -74,7 +109,13 @@ void main() {
     vec4 marks = textureLod(u_secondTex, v_uv2, max(lod, 0.0));
     albedo.rgb = mix(albedo.rgb, marks.rgb, marks.a);
 #endif
-#ifdef LIT
+#if defined(LIT) && defined(VERTEX_LIT)
+#ifdef NO_TEX
+    vec3 rgb = albedo.rgb;
+#else
+    vec3 rgb = albedo.rgb * v_light + v_highlight;
+#endif
+#elif defined(LIT)
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, u_toLight), 0.0);
