@@ -260,6 +260,28 @@ void DrawListBuilder::BuildPass(const Camera& cam, FrameDrawList& out) {
         i = j;
     }
     p.opaqueCount = static_cast<uint32_t>(out.batches.size()) - p.opaqueFirst;
+    // Then near to far, within a batch and batch by batch (render queues keep their order): a
+    // software rasteriser shades only the pixels that pass the depth test, so what is drawn first
+    // should hide the most.
+    for (uint32_t b = p.opaqueFirst; b < p.opaqueFirst + p.opaqueCount; ++b) {
+        const DrawBatch& batch = out.batches[b];
+        auto first = out.order.begin() + batch.first;
+        std::sort(first, first + batch.count, [&items](uint32_t ia, uint32_t ib) {
+            const DrawItem& a = items[ia];
+            const DrawItem& b = items[ib];
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.serial < b.serial;
+        });
+    }
+    // (std::sort: a stable sort would allocate; the batches' first indices are unique.)
+    std::sort(out.batches.begin() + p.opaqueFirst, out.batches.end(), [&](const DrawBatch& ba, const DrawBatch& bb) {
+        const DrawItem& a = items[out.order[ba.first]];
+        const DrawItem& b = items[out.order[bb.first]];
+        int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+        if (qa != qb) return qa < qb;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return ba.first < bb.first;
+    });
     out.stats.opaqueItems += static_cast<int>(_opaqueScratch.size());
     out.stats.opaqueBatches += static_cast<int>(p.opaqueCount);
 

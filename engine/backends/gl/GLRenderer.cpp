@@ -1,6 +1,7 @@
 #include "engine/backends/gl/GLRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -529,6 +530,19 @@ void GLRenderer::Impl::EnsureMesh(const Mesh& m) {
     size_t indexCount = valid ? m.indices.size() : 0;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * 4),
                  valid ? m.indices.data() : nullptr, GL_STATIC_DRAW);
+    // Whether every triangle's corners share one normal (d: 1): lit per vertex, such faces come out
+    // as lit per pixel, while curved ones (a head, the ball) would lose their soft highlights.
+    bool faceted = true;
+    if (valid && !m.normals.empty()) {
+        for (size_t t = 0; faceted && t + 2 < indexCount; t += 3) {
+            const Vector3& a = m.normals[m.indices[t]];
+            for (size_t k = 1; k < 3 && faceted; ++k) {
+                const Vector3& b = m.normals[m.indices[t + k]];
+                faceted = std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) < 1e-3f;
+            }
+        }
+    }
+    h.d = faceted ? 1u : 0u;
     h.version = m.version();
     ++stats.meshUploads;
 }
@@ -733,7 +747,8 @@ void GLRenderer::Impl::DrawMeshBatch(const FrameDrawList& f, uint32_t batchIndex
     unsigned lean = 0;
     if (!tex(ShaderIds::MainTex)) lean |= kMeshNoTex;
     if (Mathf::Clamp01(vec(ShaderIds::GrayscaleAmount, {}).x) <= 0.0f) lean |= kMeshNoGray;
-    if ((variant == kLit || variant == kLitAlpha) && !mat.doubleSided) lean |= kMeshVertexLit;
+    if ((variant == kLit || variant == kLitAlpha) && !mat.doubleSided && it.mesh->gpu.d == 1u)
+        lean |= kMeshVertexLit;
     const Program* program = MeshProgram(variant, lean);
     if (!program) return;
     const Program& pr = *program;

@@ -43,9 +43,9 @@ void main() {
     v_uv2 = a_uv * u_secondST.xy + u_secondST.zw;
     v_color = a_color * i_tint;
 #ifdef VERTEX_LIT
-    // The same light as the fragment path, once per vertex: the meshes are low-poly with flat faces,
-    // where it comes out the same, and the rasteriser then interpolates one colour instead of a
-    // normal and a position and lights every pixel.
+    // The same light as the fragment path, once per vertex (used for flat-faced meshes, where it
+    // comes out the same): the rasteriser then interpolates one colour, not a normal and a position,
+    // and lights no pixel.
     vec3 n = normalize(normal);
     float ndl = max(dot(n, u_toLight), 0.0);
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
@@ -89,7 +89,7 @@ in vec4 v_color;
 layout(location = 0) out vec4 o_color;
 // NO_TEX (no main texture) and NO_GRAY (no grayscale) leave out work that would change nothing: a
 // software rasteriser pays for every texture read and every branch on every pixel. VERTEX_LIT has
-// the vertex shader light it (one-sided faces only: a pixel's side is not known there).
+// the vertex shader light it (one-sided flat faces only: a pixel's side is not known there).
 void main() {
 #ifdef NO_TEX
     vec4 albedo = v_color;
