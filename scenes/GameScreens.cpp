@@ -1,8 +1,12 @@
 #include "scenes/GameScreens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -52,7 +56,30 @@ constexpr Vector3 kStage{0.0f, -400.0f, 0.0f};
 constexpr float kPreviewCentreY = 1150.0f;
 constexpr Vector2 kPreviewSize{1080.0f, 900.0f};
 constexpr float kMapCentreY = 370.0f;
-constexpr int kTexturePixels = 1024;
+constexpr int kMaxTexturePixels = 2048;
+
+// Keeps the preview's render texture at the size its picture covers on the screen: a pixel drawn
+// for each pixel shown, at every screen size and orientation, and none wasted on a small screen.
+class PreviewTextureFit final : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> _picture;
+    std::shared_ptr<engine::RenderTexture> _texture;
+
+    void Awake() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    std::string TypeName() const override { return "PreviewTextureFit"; }
+
+private:
+    void Fit() {
+        if (!_picture || !_texture) return;
+        Vector3 c[4];
+        _picture->GetWorldCorners(c);  // screen pixels under the menu's overlay canvas
+        const auto pixels = [](float v) {
+            return std::clamp(static_cast<int>(std::lround(std::abs(v))), 1, kMaxTexturePixels);
+        };
+        _texture->SetSize(pixels(c[2].x - c[0].x), pixels(c[2].y - c[0].y));
+    }
+};
 
 std::shared_ptr<engine::Material> PlinthMaterial(engine::Color c) {
     auto m = engine::Material::Instantiate(*Models::Materials::Lit());
@@ -152,9 +179,9 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     preview->_genderSwitchRotator = gender;
 
     // The camera, a little above the players' heads and in front of them.
-    auto texture = std::make_shared<engine::RenderTexture>(
-        kTexturePixels, static_cast<int>(kTexturePixels * kPreviewSize.y / kPreviewSize.x), true,
-        "MenuPreview");
+    // Sized to the picture on the screen once it is placed (PreviewTextureFit).
+    auto texture = std::make_shared<engine::RenderTexture>(static_cast<int>(kPreviewSize.x),
+                                                           static_cast<int>(kPreviewSize.y), true, "MenuPreview");
     GameObject* camGo = GameObject::Create("PreviewCamera", stage->transform());
     camGo->transform()->SetLocalPosition({0.0f, 3.4f, -12.5f});
     camGo->transform()->LookAt(kStage + Vector3{0, 1.7f, 0});
@@ -186,7 +213,11 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
     // The menu's picture of the stage, which takes the taps and drags that switch the player.
     auto* picRt = UI::Art::Rect("PreviewImage", menuParent, {0.5f, 0.0f}, {0, kPreviewCentreY}, kPreviewSize);
     auto* raw = picRt->gameObject()->AddComponent<engine::RawImage>();
-    raw->SetTexture(texture->texture());
+    // The render texture itself, not its colour of the moment: a new size makes a new colour texture.
+    raw->SetRenderTexture(texture);
+    auto* fit = picRt->gameObject()->AddComponent<PreviewTextureFit>();
+    fit->_picture = picRt;
+    fit->_texture = texture;
     picRt->gameObject()->AddComponent<engine::EventTrigger>();
     auto* click = picRt->gameObject()->AddComponent<UI::ClickableArea>();
     auto* drag = picRt->gameObject()->AddComponent<UI::DragableArea>();
