@@ -180,8 +180,8 @@ Previews::MainMenuPreview* BuildMenuPreview(engine::Transform* menuParent) {
 
     // The camera, a little above the players' heads and in front of them.
     // Sized to the picture on the screen once it is placed (PreviewTextureFit).
-    auto texture = std::make_shared<engine::RenderTexture>(static_cast<int>(kPreviewSize.x),
-                                                           static_cast<int>(kPreviewSize.y), true, "MenuPreview");
+    auto texture = std::make_shared<engine::RenderTexture>(
+        static_cast<int>(kPreviewSize.x), static_cast<int>(kPreviewSize.y), true, "MenuPreview");
     GameObject* camGo = GameObject::Create("PreviewCamera", stage->transform());
     camGo->transform()->SetLocalPosition({0.0f, 3.4f, -12.5f});
     camGo->transform()->LookAt(kStage + Vector3{0, 1.7f, 0});

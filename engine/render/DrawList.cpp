@@ -274,14 +274,15 @@ void DrawListBuilder::BuildPass(const Camera& cam, FrameDrawList& out) {
         });
     }
     // (std::sort: a stable sort would allocate; the batches' first indices are unique.)
-    std::sort(out.batches.begin() + p.opaqueFirst, out.batches.end(), [&](const DrawBatch& ba, const DrawBatch& bb) {
-        const DrawItem& a = items[out.order[ba.first]];
-        const DrawItem& b = items[out.order[bb.first]];
-        int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-        if (qa != qb) return qa < qb;
-        if (a.distance != b.distance) return a.distance < b.distance;
-        return ba.first < bb.first;
-    });
+    std::sort(out.batches.begin() + p.opaqueFirst, out.batches.end(),
+              [&](const DrawBatch& ba, const DrawBatch& bb) {
+                  const DrawItem& a = items[out.order[ba.first]];
+                  const DrawItem& b = items[out.order[bb.first]];
+                  int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+                  if (qa != qb) return qa < qb;
+                  if (a.distance != b.distance) return a.distance < b.distance;
+                  return ba.first < bb.first;
+              });
     out.stats.opaqueItems += static_cast<int>(_opaqueScratch.size());
     out.stats.opaqueBatches += static_cast<int>(p.opaqueCount);
 

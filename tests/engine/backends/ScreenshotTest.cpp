@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/gl/Screenshot.h"
@@ -213,6 +214,56 @@ TEST_P(Offscreen, MirroredAndInstancedMeshesShowTheirOutside) {
     // Two spheres (one mirrored) and one call for all forty cubes.
     EXPECT_EQ(renderer->lastStats().drawCalls, 3);
     EXPECT_EQ(renderer->lastStats().instances, 42);
+}
+
+// Flat-faced meshes are lit per vertex, curved ones per pixel: the two must light a flat face the
+// same, with a texture or without, in the sun and in a camera's own light.
+TEST_P(Offscreen, FlatFacesLitPerVertexMatchTheLightPerPixel) {
+    Camera* cam = MainCamera({0, 3, -9}, {0, 0.5f, 0});
+    GameObject::Create("sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(40, -30, 0));
+    auto plain = Material::Create("Standard", "Plain");
+    plain->SetColor(Color::FromBytes(200, 60, 40));
+    auto textured = Material::Create("Standard", "Textured");
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    for (int i = 0; i < 4; ++i)
+        tex->SetPixel(i % 2, i / 2, i % 3 ? Color::FromBytes(60, 120, 220) : Color::FromBytes(240, 230, 90));
+    tex->MarkChanged();
+    textured->SetMainTexture(tex);
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        MeshRenderer* r = Add(PrimitiveType::Cube, {-3.0f + 1.2f * static_cast<float>(i), 0.8f, 0.0f},
+                              {1.0f, 1.6f, 1.0f}, i % 2 ? textured : plain);
+        r->transform()->SetRotation(
+            Quaternion::Euler(15.0f * static_cast<float>(i), 35.0f * static_cast<float>(i), 0));
+        boxes.push_back(r);
+    }
+    for (int light = 0; light < 2; ++light) {
+        if (light == 1)
+            cam->SetOwnLight({0.3f, -0.4f, 1.0f}, Color::FromBytes(150, 160, 180),
+                             Color::FromBytes(90, 80, 70));
+        for (MeshRenderer* r : boxes)
+            r->SetMesh(MeshBuilder::Primitive(PrimitiveType::Cube));
+        const Texture2D perVertex = Shot();
+        // One corner's normal nudged off its face: the mesh is no longer flat-faced, so it is lit
+        // per pixel, and the nudge itself is far below a step of colour.
+        for (MeshRenderer* r : boxes) {
+            auto curved = std::make_shared<Mesh>(*MeshBuilder::Primitive(PrimitiveType::Cube));
+            curved->normals[0] = (curved->normals[0] + Vector3{0.004f, 0.004f, 0.0f}).normalized();
+            curved->MarkChanged();
+            r->SetMesh(curved);
+        }
+        const Texture2D perPixel = Shot();
+        int worst = 0, box = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgb a = At(perVertex, x, y), b = At(perPixel, x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                box += a.r != At(perVertex, 0, 0).r;
+            }
+        EXPECT_GT(box, 1000) << "the boxes are in the picture";
+        EXPECT_LE(worst, 3) << (light ? "the camera's light" : "the sun");
+    }
 }
 
 TEST_P(Offscreen, RenderTextureFeedsARawImage) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <set>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -234,5 +239,83 @@ TEST_F(DrawListTest, AnOpaqueFullScreenInterfaceHidesTheScreenCamerasButNotTheTe
         ASSERT_FALSE(f.passes.empty()) << c.what;
         EXPECT_EQ(f.passes.size(), c.hides ? 1u : 2u) << c.what;
         EXPECT_NE(f.passes[0].target, nullptr) << c.what << ": the texture's camera still draws";
+    }
+}
+
+// Opaque draws go near to far (a software rasteriser shades only what passes the depth test), but
+// render queues keep their order and equal draws still share one instanced call.
+TEST_F(DrawListTest, OpaqueDrawsGoNearToFarWithinTheirRenderQueue) {
+    auto a = Material::Create("Standard", "A"), b = Material::Create("Standard", "B");
+    auto ground = Material::Create("Unlit", "Ground");
+    ground->SetRenderQueue(2400);
+    MeshRenderer* groundNear = Add({0, 0, 2}, ground);  // nearest of all, yet after the others
+    MeshRenderer* aFar = Add({0, 0, 40}, a);
+    MeshRenderer* aNear = Add({1, 0, 6}, a);
+    MeshRenderer* aMid = Add({2, 0, 20}, a);
+    MeshRenderer* bMid = Add({-1, 0, 12}, b);
+    const FrameDrawList& f = Frame();
+    const CameraPass& p = f.passes[0];
+    ASSERT_EQ(p.opaqueCount, 3u) << "A's three share one draw";
+    auto serialsOf = [&](uint32_t batch) {
+        std::vector<uint64_t> s;
+        const DrawBatch& d = f.batches[p.opaqueFirst + batch];
+        for (uint32_t k = 0; k < d.count; ++k)
+            s.push_back(f.items[f.order[d.first + k]].serial);
+        return s;
+    };
+    EXPECT_EQ(serialsOf(0), (std::vector<uint64_t>{aNear->serial(), aMid->serial(), aFar->serial()}));
+    EXPECT_EQ(serialsOf(1), (std::vector<uint64_t>{bMid->serial()}));
+    EXPECT_EQ(serialsOf(2), (std::vector<uint64_t>{groundNear->serial()}));
+    EXPECT_EQ(backend.last().drawCalls, 3);
+}
+
+// Culling never drops what is on the screen: any renderer with a vertex inside the view volume is
+// drawn, whatever its rotation, scale or parent, and after it, its parent or its mesh moved.
+TEST_F(DrawListTest, CullingKeepsEveryRendererWithAVertexOnScreen) {
+    auto m = Material::Create("Standard");
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    auto rig = GameObject::Create("rig");  // a parent that swings, as a figure's limbs do
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 160; ++i) {
+        const auto type = static_cast<PrimitiveType>(i % static_cast<int>(PrimitiveType::Count));
+        MeshRenderer* r = Add({u(rng) * 40.0f, u(rng) * 20.0f, 12.0f + u(rng) * 30.0f}, m,
+                              std::make_shared<Mesh>(*MeshBuilder::Primitive(type)));
+        r->transform()->SetRotation(Quaternion::Euler(u(rng) * 180.0f, u(rng) * 180.0f, u(rng) * 180.0f));
+        r->transform()->SetLocalScale({1.0f + 4.0f * std::abs(u(rng)), 0.2f + 3.0f * std::abs(u(rng)), 1.0f});
+        if (i % 3 == 0) r->transform()->SetParent(rig->transform(), true);
+        all.push_back(r);
+    }
+    const Matrix4x4 vp = cam->viewProjectionMatrix();
+    auto onScreen = [&](const MeshRenderer& r) {
+        const Matrix4x4& toWorld = r.transform()->localToWorldMatrix();
+        for (const Vector3& v : r.mesh()->vertices) {
+            const Vector3 w = toWorld.MultiplyPoint3x4(v);
+            const Vector4 c = vp * Vector4(w, 1.0f);
+            if (c.w > 0.0f && std::abs(c.x) < c.w && std::abs(c.y) < c.w && std::abs(c.z) < c.w) return true;
+        }
+        return false;
+    };
+    for (int step = 0; step < 4; ++step) {
+        const FrameDrawList& f = Frame();
+        std::set<uint64_t> drawn;
+        for (const DrawItem& it : f.items)
+            drawn.insert(it.serial);
+        int seen = 0;
+        for (const MeshRenderer* r : all) {
+            if (!onScreen(*r)) continue;
+            ++seen;
+            EXPECT_TRUE(drawn.count(r->serial())) << "step " << step << ": an on-screen renderer was culled";
+        }
+        EXPECT_GT(seen, 20);
+        EXPECT_LT(f.stats.renderersVisible, 160) << "and what is off the screen is culled";
+        // Move things for the next frame: the rig swings, some meshes are reshaped in place.
+        rig->transform()->SetRotation(Quaternion::Euler(0.0f, 25.0f * static_cast<float>(step + 1), 10.0f));
+        for (size_t i = 1; i < all.size(); i += 5) {
+            Mesh& mesh = *all[i]->mesh();
+            for (Vector3& v : mesh.vertices)
+                v = v * 1.5f + Vector3{u(rng) * 3.0f, 0.0f, 0.0f};
+            mesh.MarkChanged();
+        }
     }
 }

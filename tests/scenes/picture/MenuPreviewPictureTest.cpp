@@ -1,9 +1,13 @@
 // The menu's player picture through the real renderer, offscreen: the face of the player in front is
-// lit evenly enough that its lower half never reads as a beard, for either gender.
+// lit evenly enough that its lower half never reads as a beard, for either gender, and the picture
+// is drawn at the size it covers on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/gl/GLRenderer.h"
@@ -18,6 +22,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "meta/hairstyle/HairstyleChooser.h"
 #include "meta/previews/CircleRotator.h"
 #include "meta/previews/GenderSwitchUI.h"
@@ -36,14 +42,14 @@ struct FaceLight {
     float lower = 0.0f;  // the jaw and chin, where a beard would be
 };
 
-// Mean brightness in the picture of the face's triangles facing the camera straight on, and of
-// those facing down and forward.
+// Median brightness in the picture of the face's triangles facing the camera straight on, and of
+// those facing down and forward (the median: a few of them lie under the eyes or the mouth, which
+// ones depending on the picture's size).
 FaceLight Measure(const engine::Camera& cam, const engine::Texture2D& shot,
                   const engine::MeshRenderer& face) {
     const engine::Mesh& mesh = *face.mesh();
     const engine::Matrix4x4& toWorld = face.transform()->localToWorldMatrix();
-    float sums[2] = {0, 0};
-    int counts[2] = {0, 0};
+    std::vector<float> samples[2];
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         engine::Vector3 p = engine::Vector3::zero(), n = engine::Vector3::zero();
         for (size_t k = 0; k < 3; ++k) {
@@ -60,11 +66,14 @@ FaceLight Measure(const engine::Camera& cam, const engine::Texture2D& shot,
         const int x = static_cast<int>(vp.x * static_cast<float>(shot.width()));
         const int y = static_cast<int>((1.0f - vp.y) * static_cast<float>(shot.height()));
         if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
-        sums[kind] += Luminance(shot.GetPixel(x, y));
-        ++counts[kind];
+        samples[kind].push_back(Luminance(shot.GetPixel(x, y)));
     }
-    return {counts[0] ? sums[0] / static_cast<float>(counts[0]) : 0.0f,
-            counts[1] ? sums[1] / static_cast<float>(counts[1]) : 0.0f};
+    auto median = [](std::vector<float>& v) {
+        if (v.empty()) return 0.0f;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(samples[0]), median(samples[1])};
 }
 
 TEST(MenuPreviewPicture, TheFaceInFrontIsLitEvenlyForBothGenders) {
@@ -124,3 +133,45 @@ TEST(MenuPreviewPicture, TheFaceInFrontIsLitEvenlyForBothGenders) {
 }
 
 }  // namespace
+
+// The preview is drawn at the size its picture covers on the screen, in portrait and in landscape:
+// no pixels drawn that the screen does not show, and none stretched.
+TEST(MenuPreviewPicture, TheTextureMatchesThePixelsItCovers) {
+    for (const auto& [w, h] : {std::pair{360, 640}, std::pair{640, 360}}) {
+        engine::WindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.offscreen = true;
+        o.vsync = false;
+        o.highDpi = false;
+        std::string why;
+        std::unique_ptr<engine::Window> window = engine::Window::Create(o, &why);
+        if (!window) GTEST_SKIP() << "no GL context: " << why;
+        std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::Create(&why);
+        ASSERT_NE(renderer, nullptr) << why;
+        engine::RenderQueue::Get().SetBackend(renderer.get());
+        {
+            Scenes::GameHarness harness;
+            ASSERT_TRUE(harness.Boot());
+            harness.StepSeconds(0.5f);
+            engine::RawImage* picture = nullptr;
+            std::vector<engine::RawImage*> images;
+            engine::Runtime::Current().FindObjectsOfType<engine::RawImage>(images);
+            for (engine::RawImage* i : images)
+                if (i->gameObject()->name() == "PreviewImage") picture = i;
+            ASSERT_NE(picture, nullptr);
+            ASSERT_NE(picture->renderTexture(), nullptr);
+            engine::Vector3 c[4];
+            picture->rectTransform()->GetWorldCorners(c);
+            const engine::RenderTexture& rt = *picture->renderTexture();
+            EXPECT_NEAR(rt.width(), c[2].x - c[0].x, 1.0f) << w << "x" << h;
+            EXPECT_NEAR(rt.height(), c[2].y - c[0].y, 1.0f) << w << "x" << h;
+            EXPECT_LE(rt.width(), w);
+            // What the menu shows is what the preview camera draws into.
+            engine::Texture2D shot(1, 1);
+            ASSERT_TRUE(engine::Screenshot::Capture(*renderer, rt, shot));
+            EXPECT_EQ(shot.width(), rt.width());
+        }
+        engine::RenderQueue::Get().SetBackend(nullptr);
+    }
+}
