@@ -28,10 +28,10 @@ menu() {
   }
 }
 menu module
-grep -q "clips decode through $prefix/bin/pitchdash-video.so" "$prefix/menu-module.log" || {
+if grep -qE "no clips will play|Video: [A-Za-z0-9_]+: " "$prefix/menu-module.log"; then
   cat "$prefix/menu-module.log"
   exit 1
-}
+fi
 rm "$prefix/bin/pitchdash-video.so"
 menu none
 test "$(grep -c "no clips will play" "$prefix/menu-none.log")" -eq 1 || {

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "engine/backends/ffmpeg/ClipEncoder.h"
-#include "engine/backends/ffmpeg/ClipModule.h"
 #include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
-#include "engine/backends/ffmpeg/VideoModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -200,8 +198,6 @@ struct BannerRig {
     int skipped = 0;
 
     explicit BannerRig(const std::string& list, bool adult = false, bool online = true) {
-        // The decoder linked into the tests, in place of the module beside the game.
-        engine::UseClipModule(engine::LinkedClipModule());
         engine::FfmpegVideoPlayer::Install();
         probe->SetReachable(online);
         Integration::Web::Use(web);

@@ -1,6 +1,7 @@
 #include "engine/backends/ffmpeg/VideoModule.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -14,6 +15,17 @@ namespace engine {
 namespace {
 
 std::atomic<const PdClipModule*> gOverride{nullptr};
+
+struct Shared {
+    std::mutex mutex;
+    std::filesystem::path file;                                  // empty: beside the executable
+    std::map<std::filesystem::path, const PdClipModule*> tried;  // null where a file failed
+};
+
+Shared& S() {
+    static Shared shared;
+    return shared;
+}
 
 }  // namespace
 
@@ -51,22 +63,25 @@ const PdClipModule* LoadClipModule(const std::filesystem::path& path, std::strin
 
 const PdClipModule* SharedClipModule() {
     if (const PdClipModule* m = gOverride.load()) return m;
-    static std::once_flag once;
-    static const PdClipModule* loaded = nullptr;
-    std::call_once(once, [] {
-        std::string why = "the game's own location is unknown";
-        const std::filesystem::path path = ClipModulePath();
-        if (!path.empty()) loaded = LoadClipModule(path, &why);
-        if (loaded)
-            Log::Info("Video: clips decode through " + path.string());
-        else
-            Log::Warning("Video: no clips will play (the video module: " + why + ")");
-    });
-    return loaded;
+    Shared& shared = S();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    const std::filesystem::path path = shared.file.empty() ? ClipModulePath() : shared.file;
+    if (auto it = shared.tried.find(path); it != shared.tried.end()) return it->second;
+    std::string why = "the game's own location is unknown";
+    const PdClipModule* module = path.empty() ? nullptr : LoadClipModule(path, &why);
+    if (!module) Log::Warning("Video: no clips will play (the video module: " + why + ")");
+    shared.tried[path] = module;
+    return module;
 }
 
 void UseClipModule(const PdClipModule* module) {
     gOverride.store(module);
+}
+
+void UseClipModuleFile(const std::filesystem::path& path) {
+    Shared& shared = S();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.file = path;
 }
 
 }  // namespace engine

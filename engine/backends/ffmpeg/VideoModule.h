@@ -18,11 +18,15 @@ std::filesystem::path ClipModulePath();
 // missing, is not a module or is of another version.
 const PdClipModule* LoadClipModule(const std::filesystem::path& path, std::string* error);
 
-// The module the players use: the one put in place by UseClipModule, else the one beside the
-// executable, loaded at the first call. Null (logged once) when it cannot be had.
+// The module the players use: the one put in place by UseClipModule, else the file (beside the
+// executable unless UseClipModuleFile says otherwise), loaded at the first call. Null (logged once
+// for each file) when it cannot be had.
 const PdClipModule* SharedClipModule();
 
 // Puts `module` in place of the file (tests and tools that link the decoder); null goes back to it.
 void UseClipModule(const PdClipModule* module);
+// Where the tests, built apart from the game, find the module (a path fixed at build time); empty
+// goes back to the one beside the executable.
+void UseClipModuleFile(const std::filesystem::path& path);
 
 }  // namespace engine

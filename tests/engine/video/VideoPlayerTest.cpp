@@ -279,9 +279,10 @@ TEST_F(VideoPlayerTest, AMissingOrForeignModuleIsRefused) {
     }
     std::filesystem::remove_all(dir);
 
-    // This test has no module beside it: a clip then fails as any unplayable clip does.
+    // Without the module a clip fails as any unplayable clip does.
     engine::UseClipModule(nullptr);
     EXPECT_EQ(engine::ClipModulePath().filename(), "pitchdash-video.so");
+    engine::UseClipModuleFile(dir / "missing.so");
     EXPECT_EQ(engine::SharedClipModule(), nullptr);
     FfmpegVideoPlayer player;
     Events ev;
@@ -292,6 +293,7 @@ TEST_F(VideoPlayerTest, AMissingOrForeignModuleIsRefused) {
     EXPECT_EQ(ev.errors, 1);
     EXPECT_NE(ev.error.find("no video decoder"), std::string::npos) << ev.error;
     EXPECT_FALSE(player.isPrepared());
+    engine::UseClipModuleFile(PD_TEST_VIDEO_MODULE);
 }
 
 }  // namespace
