@@ -127,13 +127,11 @@ private:
     bool _doMoveOnX = false;
     bool _oneByOneSide = false;
     bool _doMovePenalty = false;
-    bool _toRight = false;
     engine::Vector3 _centerPos;
     float _centerDelay = 0.0f, _edgeDelay = 0.0f;
     float _centerTimer = 0.0f, _edgeTimer = 0.0f;
     float _movingSpeedFromCenter = 0.0f, _movingSpeedToCenter = 0.0f;
     bool _toCenter = false;
-    bool _doMoveByPath = false;
     bool _updating = false;
 };
 

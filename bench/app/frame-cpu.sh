@@ -9,7 +9,6 @@ set -euo pipefail
 size=${1:-720x1280}
 shift || true
 [ $# -gt 0 ] || set -- build/release/app/pitchdash
-runs=${N:-3}
 settle=${SETTLE:-4}
 measure=${MEASURE:-6}
 hz=$(getconf CLK_TCK)
@@ -36,18 +35,7 @@ cores() {  # game, extra args...
   awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$measure" 'BEGIN {printf "%.2f\n", (b - a) / hz / s}'
 }
 
-for _ in $(seq "$runs"); do
-  i=0
-  for game in "$@"; do
-    cores "$game" >> "$out/menu.$i"
-    cores "$game" --level 1 >> "$out/level.$i"
-    i=$((i + 1))
-  done
-done
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-i=0
-for game in "$@"; do
-  echo "$game at $size, medians of $runs runs: main menu $(median < "$out/menu.$i") cores," \
-    "idle in a level $(median < "$out/level.$i") cores (runs: menu $(paste -sd' ' "$out/menu.$i"); level $(paste -sd' ' "$out/level.$i"))"
-  i=$((i + 1))
-done
+MENU_ARGS=()
+LEVEL_ARGS=(--level 1)
+source "$(dirname "$0")/interleave.sh"
+interleave cores "cores busy" "$@"

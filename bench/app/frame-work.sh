@@ -8,7 +8,6 @@ set -euo pipefail
 size=${1:-720x1280}
 shift || true
 [ $# -gt 0 ] || set -- build/release/app/pitchdash
-runs=${N:-3}
 frames=${F:-300}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -27,18 +26,7 @@ per_frame() {  # game, args...: CPU milliseconds per frame
   awk -v s="$short" -v l="$long" -v f="$frames" 'BEGIN {printf "%.1f\n", (l - s) * 1000 / f}'
 }
 
-for _ in $(seq "$runs"); do
-  i=0
-  for game in "$@"; do
-    per_frame "$game" --screen menu >> "$out/menu.$i"
-    per_frame "$game" --level 1 >> "$out/level.$i"
-    i=$((i + 1))
-  done
-done
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-i=0
-for game in "$@"; do
-  echo "$game at $size, CPU ms per frame, medians of $runs: main menu $(median < "$out/menu.$i")," \
-    "level $(median < "$out/level.$i") (runs: menu $(paste -sd' ' "$out/menu.$i"); level $(paste -sd' ' "$out/level.$i"))"
-  i=$((i + 1))
-done
+MENU_ARGS=(--screen menu)
+LEVEL_ARGS=(--level 1)
+source "$(dirname "$0")/interleave.sh"
+interleave per_frame "CPU ms per frame" "$@"
