@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -465,19 +466,30 @@ int RunGame(const AppOptions& o) {
     // The loading screen's text is drawn before the interface exists: its fonts follow the culture too.
     engine::FontLibrary::Get().SetLanguage(
         Localization::LanguageTagOf(Localization::CultureManager::CurrentCulture()));
-    Configs::LoadedContent content = Configs::LoadShippedContent();
-    if (!content.Game) {
-        std::fprintf(stderr, "pitchdash: the game's content cannot be loaded:\n");
-        for (const auto& p : content.Report.Problems())
-            std::fprintf(stderr, "  %s %s: %s\n", p.File.c_str(), p.Pointer.c_str(), p.Reason.c_str());
-        return 1;
-    }
-    std::shared_ptr<const Configs::GameConfig> config = content.Game;
-    const int levelCount = static_cast<int>(config->Levels.size());
-    if (o.level > levelCount) {
-        std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level, levelCount);
-        return 2;
-    }
+    // The content is read on a thread of its own while the window and its GL driver come up (the
+    // reading touches nothing of the runtime's). A run that names a level waits for it here, so that
+    // a level the game lacks is refused before any window opens.
+    std::future<Configs::LoadedContent> loading = std::async(std::launch::async, Configs::LoadShippedContent);
+    std::shared_ptr<const Configs::GameConfig> config;
+    // False with the reason told when the content cannot be used.
+    auto takeContent = [&loading, &config, &o]() -> int {
+        Configs::LoadedContent content = loading.get();
+        if (!content.Game) {
+            std::fprintf(stderr, "pitchdash: the game's content cannot be loaded:\n");
+            for (const auto& p : content.Report.Problems())
+                std::fprintf(stderr, "  %s %s: %s\n", p.File.c_str(), p.Pointer.c_str(), p.Reason.c_str());
+            return 1;
+        }
+        config = content.Game;
+        const int levelCount = static_cast<int>(config->Levels.size());
+        if (o.level > levelCount) {
+            std::fprintf(stderr, "pitchdash: there is no level %d (the game has %d)\n", o.level, levelCount);
+            return 2;
+        }
+        return 0;
+    };
+    if (o.level > 0)
+        if (int code = takeContent(); code != 0) return code;
 
     const std::string saveProblem =
         CannotWriteInto(engine::FileSystem::PersistentDataPath() / PlayerControl::PlayerProfile::DirName);
@@ -502,7 +514,7 @@ int RunGame(const AppOptions& o) {
     engine::SceneManager::SetBuildList({
         {"Preloader", Preloading::BuildPreloaderScene},
         {"Main",
-         [&, config, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
+         [&, firstLevel, taps, pressed, screen, shot](engine::Scene&) {
              // A run that picks its own level or screen plays it plainly, without the tutorial and
              // the daily bonus (unless one of them is the picture); the profile is not touched.
              const bool ownPick = pressed >= 0 || !screen.empty() || o.backToBack;
@@ -577,6 +589,7 @@ int RunGame(const AppOptions& o) {
     };
     engine::GLRenderer* renderer = nullptr;
     double windowMs = -1.0;
+    int status = 0;
     loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
         windowMs = MillisecondsSinceLaunch();
         renderer = &r;
@@ -603,9 +616,16 @@ int RunGame(const AppOptions& o) {
             else
                 engine::Log::Error("The bundle " + o.configBundle + " cannot be used: " + bundle.Error);
         }
+        // Read by now as a rule: the window takes longer.
+        if (loading.valid()) {
+            if (int code = takeContent(); code != 0) {
+                status = code;
+                engine::Application::Quit();
+                return;
+            }
+        }
         engine::SceneManager::LoadScene(0);
     };
-    int status = 0;
     std::string failure;
     bool checkedSounds = false;
     double firstFrameMs = -1.0, menuMs = -1.0;

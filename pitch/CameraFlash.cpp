@@ -1,6 +1,8 @@
 #include "pitch/CameraFlash.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "framework/UpdateManager.h"
 
 namespace Effects {
@@ -12,6 +14,7 @@ void CameraFlash::SetDurations(float scaleUp, float scaleDown) {
 
 void CameraFlash::Init() {
     transform()->SetLocalScale(engine::Vector3::zero());
+    ShowGlint(_playing);
     // A zero duration would make the speed infinite; such a flash jumps in one frame instead.
     _scaleUpSpeed = _scaleUpDuration > 0.0f ? _targetScale.x / _scaleUpDuration : engine::Mathf::Infinity;
     _scaleDownSpeed =
@@ -21,6 +24,7 @@ void CameraFlash::Init() {
 void CameraFlash::Launch() {
     _scalingTowardsTarget = true;
     _playing = true;
+    ShowGlint(true);
     if (!_registered) {
         UpdateSystem::UpdateManager::StartUpdate(this);
         _registered = true;
@@ -43,11 +47,16 @@ void CameraFlash::OnSystemUpdate(float deltaTime) {
         if (scale.sqrMagnitude() <= Tolerance) {
             _playing = false;
             _scalingTowardsTarget = true;
+            ShowGlint(false);
         } else {
             t->SetLocalScale(
                 engine::Vector3::MoveTowards(scale, engine::Vector3::zero(), _scaleDownSpeed * deltaTime));
         }
     }
+}
+
+void CameraFlash::ShowGlint(bool show) {
+    if (engine::Renderer* r = GetComponent<engine::Renderer>()) r->SetEnabled(show);
 }
 
 void CameraFlash::StopUpdating() {

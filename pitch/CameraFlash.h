@@ -1,6 +1,7 @@
 #pragma once
 // A camera flash in the stands: a glint that scales up to its target size and back down to nothing.
-// Takes per-frame work only while it plays.
+// Takes per-frame work only while it plays; a renderer on its object is switched off between
+// flashes, so a stand's idle glints cost no draws.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "framework/IUpdatable.h"
@@ -26,6 +27,7 @@ public:
 
 private:
     void StopUpdating();
+    void ShowGlint(bool show);
 
     engine::Vector3 _targetScale{10, 10, 0};
     float _scaleUpDuration = 0.2f;

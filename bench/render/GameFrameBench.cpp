@@ -1,13 +1,17 @@
 // The game itself, offscreen at 1080 x 1920 through the GL renderer: the busiest level of the shipped
 // pack (the most players) played along a winning line of taps, frame after frame. Reports the median
-// frame, draw calls per frame, the CPU time of building the frame's draw list, and heap allocations
-// in the render path. A frame waits for the rasteriser to finish it; with "pipelined" it does not,
-// as in the game, where the renderer lets one frame be drawn while the next is prepared.
+// frame, draw calls and triangles per frame (median and most), the CPU time of building the frame's
+// draw list, and heap allocations in the render path. PD_BENCH_BREAKDOWN=1 prints the triangles of
+// the frame with the most, by mesh, to see what they are spent on. A frame waits for the rasteriser to finish
+// it; with "pipelined" it does not, as in the game, where the renderer lets one frame be drawn while the next
+// is prepared.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Text.h"
@@ -69,6 +74,29 @@ double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];
+}
+
+// Triangles of a frame's mesh batches by mesh name, most first.
+std::string Breakdown(const engine::FrameDrawList& f) {
+    std::map<std::string, std::pair<uint32_t, uint64_t>> byMesh;  // instances, triangles
+    for (const engine::DrawBatch& b : f.batches) {
+        const engine::DrawItem& it = f.items[f.order[b.first]];
+        if (!it.mesh) continue;
+        auto& [instances, triangles] = byMesh[it.mesh->name()];
+        instances += b.count;
+        triangles += static_cast<uint64_t>(it.mesh->GetSubMesh(it.submesh).indexCount / 3) * b.count;
+    }
+    std::vector<std::pair<std::string, std::pair<uint32_t, uint64_t>>> rows(byMesh.begin(), byMesh.end());
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+    std::string out;
+    char line[160];
+    for (const auto& [name, counts] : rows) {
+        std::snprintf(line, sizeof line, "%8llu triangles %5u x %s\n",
+                      static_cast<unsigned long long>(counts.second), counts.first, name.c_str());
+        out += line;
+    }
+    return out;
 }
 
 double Ms(Clock::duration d) {
@@ -149,6 +177,8 @@ void BM_GameFrame1080x1920(benchmark::State& state) {
     std::vector<double> frameMs, buildMs, submitMs;
     std::vector<double> drawCalls, triangles;
     std::size_t allocationFrames = 0, allocatingFrames = 0, allocations = 0;
+    const bool breakdown = std::getenv("PD_BENCH_BREAKDOWN") != nullptr;
+    std::string busiestBreakdown;
     for (auto _ : state) {
         if (harness.LevelEnded()) {
             state.PauseTiming();
@@ -167,6 +197,8 @@ void BM_GameFrame1080x1920(benchmark::State& state) {
         const engine::FrameDrawList& last = queue.lastFrame();
         drawCalls.push_back(renderer->lastStats().drawCalls);
         triangles.push_back(renderer->lastStats().triangles);
+        if (breakdown && triangles.back() >= *std::max_element(triangles.begin(), triangles.end()))
+            busiestBreakdown = Breakdown(last);
         ui.assign(last.worldUI.begin(), last.worldUI.end());
         ui.insert(ui.end(), last.screenUI.begin(), last.screenUI.end());
         const auto b0 = Clock::now();
@@ -183,6 +215,9 @@ void BM_GameFrame1080x1920(benchmark::State& state) {
     state.counters["draw_calls_max"] =
         drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end());
     state.counters["triangles"] = Median(triangles);
+    state.counters["triangles_max"] =
+        triangles.empty() ? 0 : *std::max_element(triangles.begin(), triangles.end());
+    if (breakdown) std::fprintf(stderr, "The frame with the most triangles:\n%s", busiestBreakdown.c_str());
     state.counters["render_allocs_per_frame"] =
         allocationFrames ? static_cast<double>(allocations) / static_cast<double>(allocationFrames) : 0.0;
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);

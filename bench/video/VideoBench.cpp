@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backends/ffmpeg/ClipModule.h"
 #include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
@@ -27,7 +28,7 @@ void BM_PrepareShippedClip(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        engine::FfmpegVideoPlayer player;
+        engine::FfmpegVideoPlayer player({}, engine::LinkedClipModule());
         player.SetSource(clip, "keeper_clash");
         player.Prepare();
         player.Update(0);
@@ -44,7 +45,7 @@ void BM_PlayShippedClipFrame(benchmark::State& state) {
         state.SkipWithError("build the game first: assets/promo/keeper_clash.mp4 is missing");
         return;
     }
-    engine::FfmpegVideoPlayer player;
+    engine::FfmpegVideoPlayer player({}, engine::LinkedClipModule());
     player.isLooping = true;
     player.SetSource(clip, "keeper_clash");
     player.Prepare();

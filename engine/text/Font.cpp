@@ -55,15 +55,31 @@ float Font::LineHeight(float px) const {
 
 void Font::AddFallback(Font* font) {
     if (!font || font == this) return;
+    // After the defaults, as if they had been opened at once.
+    while (OpenNextFallback()) {
+    }
     if (std::find(_fallbacks.begin(), _fallbacks.end(), font) != _fallbacks.end()) return;
     _fallbacks.push_back(font);
 }
 
+bool Font::OpenNextFallback() const {
+    if (!_pendingFrom) return false;
+    // The fonts are the library's; only this font's list of them changes.
+    if (_pendingFrom->OpenFallback(const_cast<Font&>(*this), _pendingNext)) {
+        ++_pendingNext;
+        return true;
+    }
+    _pendingFrom = nullptr;
+    return false;
+}
+
 const Font* Font::FontFor(char32_t c) const {
     if (HasGlyph(c)) return this;
-    for (const Font* f : _fallbacks)
-        if (f->HasGlyph(c)) return f;
-    return this;
+    for (size_t i = 0;; ++i) {
+        while (i >= _fallbacks.size())
+            if (!OpenNextFallback()) return this;
+        if (_fallbacks[i]->HasGlyph(c)) return _fallbacks[i];
+    }
 }
 
 struct FontLibrary::Impl {
@@ -162,8 +178,18 @@ Font* FontLibrary::FallbackFont(const std::string& family, bool bold) {
 
 void FontLibrary::ApplyFallbacks(Font& font) {
     font.ClearFallbacks();
-    for (const std::string& fb : _impl->fallbackFamilies)
-        if (LowerFamily(fb) != LowerFamily(font.family())) font.AddFallback(FallbackFont(fb, font.bold()));
+    font._pendingFrom = this;
+}
+
+bool FontLibrary::OpenFallback(Font& font, size_t index) {
+    if (index >= _impl->fallbackFamilies.size()) return false;
+    const std::string family = _impl->fallbackFamilies[index];
+    if (LowerFamily(family) == LowerFamily(font.family())) return true;
+    Font* f = FallbackFont(family, font.bold());
+    if (f && f != &font &&
+        std::find(font._fallbacks.begin(), font._fallbacks.end(), f) == font._fallbacks.end())
+        font._fallbacks.push_back(f);
+    return true;
 }
 
 Font* FontLibrary::Open(const std::string& path, int faceIndex, std::string family, bool bold,

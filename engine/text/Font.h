@@ -14,6 +14,8 @@ namespace engine {
 class GlyphAtlas;
 class TextGenerator;
 
+class FontLibrary;
+
 class Font {
 public:
     ~Font();
@@ -34,10 +36,20 @@ public:
     float Descender(float px) const;
     float LineHeight(float px) const;
 
-    // Tried in order for characters this font lacks (their own fallbacks are not followed).
+    // Tried in order for characters this font lacks (their own fallbacks are not followed). The
+    // library's default fallbacks are opened only when first needed (a character this font lacks,
+    // or a look at the list): finding and opening them is a good part of the start otherwise.
     void AddFallback(Font* font);
-    void ClearFallbacks() { _fallbacks.clear(); }
-    const std::vector<Font*>& fallbacks() const { return _fallbacks; }
+    void ClearFallbacks() {
+        _fallbacks.clear();
+        _pendingFrom = nullptr;
+        _pendingNext = 0;
+    }
+    const std::vector<Font*>& fallbacks() const {
+        while (OpenNextFallback()) {
+        }
+        return _fallbacks;
+    }
     // This font if it has the character, else the first fallback that has it, else this font.
     const Font* FontFor(char32_t c) const;
 
@@ -55,7 +67,12 @@ private:
     std::string _family, _path;
     bool _bold, _syntheticBold;
     uint16_t _id;
-    std::vector<Font*> _fallbacks;
+    // Opens the next of the library's fallbacks not opened yet; false when there is none.
+    bool OpenNextFallback() const;
+    mutable std::vector<Font*> _fallbacks;
+    // The library whose default fallbacks this font has still to open, from this one on.
+    mutable FontLibrary* _pendingFrom = nullptr;
+    mutable size_t _pendingNext = 0;
 };
 
 // The fonts of the current runtime, the glyph atlas and a shared layout engine.
@@ -94,8 +111,10 @@ public:
     struct Impl;
 
 private:
+    friend class Font;
     Font* Open(const std::string& path, int faceIndex, std::string family, bool bold, bool syntheticBold);
     void ApplyFallbacks(Font& font);
+    bool OpenFallback(Font& font, size_t index);
     Font* FallbackFont(const std::string& family, bool bold);
     std::unique_ptr<Impl> _impl;
 };

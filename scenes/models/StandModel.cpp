@@ -125,15 +125,15 @@ void Tiers(MeshKit& k, float x0, float x1) {
     k.Box({cx, frontY - 0.7f, frontZ - 0.26f}, {w, 0.12f, 0.04f}, MK::kFaceBack);
 }
 
-// A seated spectator of the static crowd: legs, shirt, head, seen from the pitch only.
+// A seated spectator of the static crowd: legs, shirt, head, seen from the pitch only. A few pixels
+// across from the camera, so the head is its front and the hair its front and top.
 void StaticFan(MeshKit& k, Vector3 p, Color shirt, Color skin) {
     k.SetColor(Rgb(44, 46, 60));
     k.Box(p + Vector3{0, 0.35f, -0.15f}, {0.6f, 0.7f, 0.5f}, MK::kFaceBack);
     k.SetColor(shirt);
     k.TaperedBox(p + Vector3{0, 0.7f, 0.05f}, {0.66f, 0.42f}, {0.78f, 0.46f}, 0.78f, 0.0f, kFrontTopSides);
     k.SetColor(skin);
-    k.Box(p + Vector3{0, 1.74f, 0.05f}, {0.42f, 0.46f, 0.42f},
-          MK::kFaceBack | MK::kFaceLeft | MK::kFaceRight);
+    k.Box(p + Vector3{0, 1.74f, 0.05f}, {0.42f, 0.46f, 0.42f}, MK::kFaceBack);
     k.SetColor(Color::Lerp(skin, Rgb(40, 30, 24), 0.75f));
     k.Box(p + Vector3{0, 1.98f, 0.1f}, {0.44f, 0.12f, 0.44f}, kFrontTop);
 }
@@ -305,25 +305,28 @@ const MeshPtr& ScreenMesh() {
     });
 }
 
-// A fan on the tiers: trousers, shirt and arms (tinted by the stand), head apart.
+// A fan on the tiers: trousers, shirt and arms (tinted by the stand), head apart. The fans are a
+// dozen pixels tall from the camera: legs are flat fronts, arms keep their outer side and the shirt
+// and head theirs (the fans stand turned a little), 34 triangles in all with the head.
 const MeshPtr& FanBodyMesh(int pose) {
     return ModelsState::Get().MeshOf("stand.fan." + std::to_string(pose), [pose] {
         MeshKit k;
         // Seen from the pitch only (the fan's own +z): no backs, no soles.
         constexpr uint8_t seen = MK::kFaceForward | MK::kFaceLeft | MK::kFaceRight;
         k.SetColor(Color(0.3f, 0.3f, 0.36f));
-        k.Box({-0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f}, seen);
-        k.Box({0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f}, seen);
+        k.Box({-0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f}, MK::kFaceForward);
+        k.Box({0.17f, 0.42f, 0}, {0.26f, 0.84f, 0.3f}, MK::kFaceForward);
         k.SetColor(Color::white());
         k.TaperedBox({0, 0.84f, 0}, {0.64f, 0.38f}, {0.76f, 0.42f}, 0.8f, 0.0f, seen | MK::kFaceUp);
         // Arms: down, both up cheering, or one up waving.
         auto arm = [&](float side, bool up) {
             const float x = side * 0.46f;
+            const uint8_t faces = MK::kFaceForward | (side < 0 ? MK::kFaceLeft : MK::kFaceRight);
             if (up)
                 k.TaperedBox({x + side * 0.08f, 1.55f, 0}, {0.18f, 0.18f}, {0.16f, 0.16f}, 0.75f, 0.0f,
-                             seen | MK::kFaceUp);
+                             faces);
             else
-                k.TaperedBox({x, 0.95f, 0}, {0.16f, 0.16f}, {0.19f, 0.19f}, 0.66f, 0.0f, seen | MK::kFaceUp);
+                k.TaperedBox({x, 0.95f, 0}, {0.16f, 0.16f}, {0.19f, 0.19f}, 0.66f, 0.0f, faces);
         };
         arm(-1.0f, pose == 1);
         arm(1.0f, pose >= 1);
@@ -336,8 +339,7 @@ const MeshPtr& FanHeadMesh() {
         MeshKit k;
         k.Box({0, 1.86f, 0}, {0.42f, 0.46f, 0.42f}, MK::kFaceForward | MK::kFaceLeft | MK::kFaceRight);
         k.SetColor(Rgb(60, 44, 34));
-        k.Box({0, 2.1f, 0.04f}, {0.45f, 0.12f, 0.45f},
-              MK::kFaceForward | MK::kFaceLeft | MK::kFaceRight | MK::kFaceUp);
+        k.Box({0, 2.1f, 0.04f}, {0.45f, 0.12f, 0.45f}, MK::kFaceForward | MK::kFaceUp);
         return k.Build("stand.fanhead");
     });
 }

@@ -2,19 +2,29 @@
 // valid and face outwards, looks that can be changed the way the game changes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Shader.h"
+#include "framework/UpdateManager.h"
+#include "pitch/CameraFlash.h"
 #include "pitch/Fan.h"
 #include "pitch/FieldColorAdjuster.h"
 #include "pitch/RandomMaterialSetter.h"
 #include "pitch/Stand.h"
 #include "scenes/models/FootballerPoser.h"
+#include "scenes/models/Palette.h"
 #include "scenes/models/PitchTemplates.h"
 #include "scenes/models/PropModels.h"
 #include "scenes/models/StandModel.h"
@@ -148,6 +158,85 @@ TEST(StandModel, FansAreTheStandsAndTheGroundTakesThePitchColour) {
         std::string reason;
         EXPECT_TRUE(mesh->Validate(&reason)) << mesh->name() << ": " << reason;
     }
+}
+
+// What the camera gets of the crowd: each fan in a shirt of the stand's set, its body and head drawn
+// where its jump has taken it, its glint drawn only while it flashes.
+TEST(StandModel, FansAreDrawnInTheStandsShirtsWhereTheirJumpsTakeThemAndGlintOnlyWhileFlashing) {
+    engine::Application::SetScreenSize(1080, 1920);
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->transform()->SetPosition({0, 9, -70});
+    eye->transform()->LookAt({0, 5, 4});
+    eye->AddComponent<engine::Camera>()->SetTaggedMain(true);
+    engine::NullRenderBackend backend;
+    engine::RenderQueue::Get().SetBackend(&backend);
+    Models::StandModel s = Models::BuildStand({3, 8, 0.0f});
+    auto* stand = s.root->GetComponent<GameField::Stand>();
+    ASSERT_EQ(stand->Fans().size(), 24u);
+
+    std::set<std::ptrdiff_t> shirts;
+    for (const auto& fan : stand->Fans()) {
+        const auto* block = fan->Renderer()->rendererBlock();
+        ASSERT_NE(block, nullptr);
+        const auto* shirt =
+            std::find(Models::Palette::kCrowdShirts.begin(), Models::Palette::kCrowdShirts.end(),
+                      block->GetColor(engine::ShaderIds::Color));
+        ASSERT_NE(shirt, Models::Palette::kCrowdShirts.end());
+        shirts.insert(shirt - Models::Palette::kCrowdShirts.begin());
+    }
+    EXPECT_GE(shirts.size(), 3u) << "a crowd of one colour";
+
+    struct Drawn {
+        std::vector<Vector3> bodies, heads;
+        int glints = 0;
+    };
+    auto frame = [&] {
+        engine::Runtime::Current().Tick(1.0f / 60.0f);
+        const engine::FrameDrawList& f = engine::RenderQueue::Get().lastFrame();
+        Drawn d;
+        for (const engine::DrawItem& it : f.items) {
+            const std::string& name = it.mesh->name();
+            const Vector3 at = it.model.MultiplyPoint3x4(Vector3::zero());
+            if (name.rfind("stand.fan.", 0) == 0) d.bodies.push_back(at);
+            if (name == "stand.fanhead") d.heads.push_back(at);
+            d.glints += name == "stand.glint";
+        }
+        return d;
+    };
+    auto drawnAt = [](const std::vector<Vector3>& drawn, Vector3 p) {
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [p](Vector3 d) { return Vector3::SqrDistance(d, p) < 1e-6f; });
+    };
+    auto flashing = [&] {
+        int n = 0;
+        for (const auto& fan : stand->Fans())
+            n += fan->GetComponentInChildren<Effects::CameraFlash>()->Playing();
+        return n;
+    };
+
+    const Drawn before = frame();
+    EXPECT_EQ(before.bodies.size(), 24u);
+    EXPECT_EQ(before.heads.size(), 24u);
+    EXPECT_EQ(before.glints, 0) << "no fan flashes yet";
+    // Long enough for every fan to jump many times and to flash at least once.
+    std::vector<bool> jumped(stand->Fans().size(), false);
+    int flashFrames = 0;
+    for (int i = 0; i < 60 * 21; ++i) {
+        engine::Runtime::Current().time.deltaTime = 1.0f / 60.0f;
+        UpdateSystem::UpdateManager::RunUpdatePass();
+        const Drawn d = frame();
+        ASSERT_EQ(d.glints, flashing());
+        flashFrames += d.glints > 0;
+        for (size_t k = 0; k < stand->Fans().size(); ++k) {
+            const Vector3 p = stand->Fans()[k]->transform()->position();
+            ASSERT_TRUE(drawnAt(d.bodies, p)) << "fan " << k << "'s body left behind at frame " << i;
+            ASSERT_TRUE(drawnAt(d.heads, p)) << "fan " << k << "'s head left behind at frame " << i;
+            if (!drawnAt(before.bodies, p)) jumped[k] = true;
+        }
+    }
+    EXPECT_EQ(std::count(jumped.begin(), jumped.end(), true), 24);
+    EXPECT_GT(flashFrames, 0);
+    engine::RenderQueue::Get().SetBackend(nullptr);
 }
 
 TEST(PitchTemplates, TheFieldTemplateAndTheNamedPatternsAreThere) {

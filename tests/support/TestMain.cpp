@@ -6,6 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#ifdef PD_TEST_VIDEO_MODULE
+#include "engine/backends/ffmpeg/VideoModule.h"
+#endif
 
 namespace {
 class FreshRuntime : public testing::EmptyTestEventListener {
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     setenv("PD_BINARY_DIR", PD_BINARY_DIR, 0);
     // Texts in English whatever the desktop's language (tests of the culture choice set their own).
     setenv("LC_ALL", "C.UTF-8", 1);
+#ifdef PD_TEST_VIDEO_MODULE
+    engine::UseClipModuleFile(PD_TEST_VIDEO_MODULE);
+#endif
     testing::InitGoogleTest(&argc, argv);
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshRuntime);

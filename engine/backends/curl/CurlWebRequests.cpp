@@ -1,24 +1,18 @@
 #include "engine/backends/curl/CurlWebRequests.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "engine/backends/curl/CurlLibrary.h"
 
 namespace engine {
 namespace {
 
 constexpr float kDefaultTimeoutSeconds = 30.0f;
 constexpr float kLongestTimeoutSeconds = 600.0f;
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -57,6 +51,7 @@ struct Finished {
 
 struct CurlWebRequests::Impl {
     CurlWebOptions Options;
+    const CurlLibrary* C = nullptr;
     CURLM* Multi = nullptr;
     WebRequestId NextId = 1;
     std::map<WebRequestId, std::unique_ptr<Transfer>> Running;
@@ -64,18 +59,26 @@ struct CurlWebRequests::Impl {
     std::vector<Finished> Delivering;  // the batch whose callbacks are running
     bool InPoll = false;
 
+    // libcurl is loaded with the first request.
+    bool Start() {
+        if (Multi) return true;
+        if (!C) C = Curl();
+        if (C) Multi = C->multi_init();
+        return Multi != nullptr;
+    }
+
     void Drop(Transfer& t) {
-        curl_multi_remove_handle(Multi, t.Easy);
-        curl_easy_cleanup(t.Easy);
+        C->multi_remove_handle(Multi, t.Easy);
+        C->easy_cleanup(t.Easy);
         t.Easy = nullptr;
     }
 
     WebResponse Outcome(Transfer& t, CURLcode code) const {
         WebResponse r;
         long status = 0;
-        curl_easy_getinfo(t.Easy, CURLINFO_RESPONSE_CODE, &status);
+        C->easy_getinfo(t.Easy, CURLINFO_RESPONSE_CODE, &status);
         r.HttpStatus = static_cast<int>(status);
-        const std::string detail = t.ErrorText[0] ? std::string(t.ErrorText) : curl_easy_strerror(code);
+        const std::string detail = t.ErrorText[0] ? std::string(t.ErrorText) : C->easy_strerror(code);
         if (code == CURLE_OK) {
             if (status >= 200 && status < 300) {
                 r.Result = WebResponse::Status::Ok;
@@ -102,15 +105,13 @@ struct CurlWebRequests::Impl {
 };
 
 CurlWebRequests::CurlWebRequests(CurlWebOptions options) : _impl(std::make_unique<Impl>()) {
-    GlobalInit();
     _impl->Options = std::move(options);
-    _impl->Multi = curl_multi_init();
 }
 
 CurlWebRequests::~CurlWebRequests() {
     for (auto& [id, t] : _impl->Running)
         _impl->Drop(*t);
-    if (_impl->Multi) curl_multi_cleanup(_impl->Multi);
+    if (_impl->Multi) _impl->C->multi_cleanup(_impl->Multi);
 }
 
 std::string CurlWebRequests::RefusalReason(std::string_view url) const {
@@ -118,16 +119,18 @@ std::string CurlWebRequests::RefusalReason(std::string_view url) const {
         if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f)
             return "the address holds a space or a control character";
     }
-    CURLU* u = curl_url();
+    const CurlLibrary* C = Curl();
+    if (!C) return "the web client could not start";
+    CURLU* u = C->url();
     if (!u) return "out of memory";
     std::string reason;
     const std::string text(url);
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    if (C->url_set(u, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
         reason = "not a valid address";
-    } else if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-               curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    } else if (C->url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+               C->url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         reason = "not a valid address";
     } else {
         const std::string s = Lower(scheme);
@@ -141,9 +144,9 @@ std::string CurlWebRequests::RefusalReason(std::string_view url) const {
             reason = "only https addresses are fetched";
         }
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
+    C->free(scheme);
+    C->free(host);
+    C->url_cleanup(u);
     return reason;
 }
 
@@ -158,13 +161,14 @@ WebRequestId CurlWebRequests::Get(std::string_view url, const WebRequestOptions&
         return id;
     };
     if (std::string why = RefusalReason(url); !why.empty()) return refuse(why + ": " + std::string(url));
-    if (!m.Multi) return refuse("the web client could not start");
+    if (!m.Start()) return refuse("the web client could not start");
+    const CurlLibrary* C = m.C;
 
     auto t = std::make_unique<Transfer>();
     t->Id = id;
     t->OnDone = std::move(onDone);
     t->MaxBytes = options.MaxBytes;
-    t->Easy = curl_easy_init();
+    t->Easy = C->easy_init();
     if (!t->Easy) return refuse("the web client could not start a request");
     float seconds = options.TimeoutSeconds;
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) seconds = kDefaultTimeoutSeconds;
@@ -173,28 +177,28 @@ WebRequestId CurlWebRequests::Get(std::string_view url, const WebRequestOptions&
 
     CURL* e = t->Easy;
     const std::string text(url);
-    curl_easy_setopt(e, CURLOPT_URL, text.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, m.Options.AllowLoopbackHttp ? "http,https" : "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, m.Options.MaxRedirects)));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!m.Options.CaFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, m.Options.CaFile.c_str());
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,::1");
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(
-                         std::min<std::size_t>(options.MaxBytes, static_cast<std::size_t>(INT64_MAX))));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "PitchDash");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->ErrorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(m.Multi, e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    C->easy_setopt(e, CURLOPT_URL, text.c_str());
+    C->easy_setopt(e, CURLOPT_PROTOCOLS_STR, m.Options.AllowLoopbackHttp ? "http,https" : "https");
+    C->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    C->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    C->easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, m.Options.MaxRedirects)));
+    C->easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+    C->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    C->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    C->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    C->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m.Options.CaFile.empty()) C->easy_setopt(e, CURLOPT_CAINFO, m.Options.CaFile.c_str());
+    C->easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,::1");
+    C->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(
+                       std::min<std::size_t>(options.MaxBytes, static_cast<std::size_t>(INT64_MAX))));
+    C->easy_setopt(e, CURLOPT_USERAGENT, "PitchDash");
+    C->easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    C->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    C->easy_setopt(e, CURLOPT_ERRORBUFFER, t->ErrorText);
+    C->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (C->multi_add_handle(m.Multi, e) != CURLM_OK) {
+        C->easy_cleanup(e);
         t->Easy = nullptr;
         return refuse("the web client could not start a request");
     }
@@ -226,13 +230,14 @@ void CurlWebRequests::Poll() {
     m.InPoll = true;
     m.Delivering.swap(m.Refused);
     if (m.Multi && !m.Running.empty()) {
+        const CurlLibrary* C = m.C;
         int running = 0;
-        curl_multi_perform(m.Multi, &running);
+        C->multi_perform(m.Multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m.Multi, &left)) {
+        while (CURLMsg* msg = C->multi_info_read(m.Multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            C->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             if (!raw) continue;
             auto it = m.Running.find(raw->Id);
             if (it == m.Running.end()) continue;

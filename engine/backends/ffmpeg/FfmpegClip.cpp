@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -256,9 +257,14 @@ struct FfmpegClipDecoder::Impl {
         }
     }
 
-    // The frame decoded ahead, scaled into the target.
-    bool Show(Texture2D& target, std::string* error) {
+    // The frame decoded ahead, scaled into `out` (outWidth * outHeight RGBA pixels).
+    bool Show(std::uint8_t* out, std::size_t bytes, std::string* error) {
         if (!hasAhead) return false;
+        const std::size_t row = static_cast<std::size_t>(outWidth) * 4;
+        if (!out || bytes < row * static_cast<std::size_t>(outHeight)) {
+            *error = "the frame does not fit its target";
+            return false;
+        }
         const auto fmt = static_cast<AVPixelFormat>(frame->format);
         if (fmt == AV_PIX_FMT_NONE || !sws_isSupportedInput(fmt)) {
             *error = "the clip's pixel format is not supported";
@@ -270,12 +276,6 @@ struct FfmpegClipDecoder::Impl {
             *error = "the clip's frames cannot be converted";
             return false;
         }
-        if (target.width() != outWidth || target.height() != outHeight) {
-            const bool filter = target.linearFilter;
-            target = Texture2D(outWidth, outHeight, target.name());
-            target.linearFilter = filter;
-            target.mipmaps = false;
-        }
         // swscale's vector code may write past the end of a row: it writes into an aligned, padded
         // buffer of its own, and the rows are copied from there.
         if (!scratch[0]) {
@@ -286,12 +286,9 @@ struct FfmpegClipDecoder::Impl {
             }
         }
         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, scratch, scratchStride);
-        std::uint8_t* out = target.pixels().data();
-        const std::size_t row = static_cast<std::size_t>(outWidth) * 4;
         for (int y = 0; y < outHeight; ++y)
             std::memcpy(out + static_cast<std::size_t>(y) * row,
                         scratch[0] + static_cast<std::ptrdiff_t>(y) * scratchStride[0], row);
-        target.MarkChanged();
         hasAhead = false;
         return true;
     }
@@ -307,8 +304,14 @@ bool FfmpegClipDecoder::Open(const std::uint8_t* data, std::size_t size, const V
 bool FfmpegClipDecoder::DecodeAhead(std::string* error) {
     return _impl->DecodeAhead(error);
 }
-bool FfmpegClipDecoder::Show(Texture2D& target, std::string* error) {
-    return _impl->Show(target, error);
+bool FfmpegClipDecoder::Show(std::uint8_t* rgba, std::size_t bytes, std::string* error) {
+    return _impl->Show(rgba, bytes, error);
+}
+int FfmpegClipDecoder::Width() const {
+    return _impl->outWidth;
+}
+int FfmpegClipDecoder::Height() const {
+    return _impl->outHeight;
 }
 bool FfmpegClipDecoder::HasAhead() const {
     return _impl->hasAhead;
@@ -331,11 +334,12 @@ int DecodeWholeClip(const std::uint8_t* data, std::size_t size, const VideoLimit
         if (error) *error = why;
         return -1;
     }
-    Texture2D target(2, 2, "Fuzz");
+    std::vector<std::uint8_t> target(static_cast<std::size_t>(d.Width()) *
+                                     static_cast<std::size_t>(d.Height()) * 4);
     int frames = 0;
     // A bound on work per input as well: a clip of thousands of frames is decoded only in part.
     while (frames < 600 && d.DecodeAhead(&why)) {
-        if (!d.Show(target, &why)) break;
+        if (!d.Show(target.data(), target.size(), &why)) break;
         ++frames;
     }
     if (!why.empty()) {

@@ -1,13 +1,13 @@
 #pragma once
 // One clip opened from memory: a bounded reader over the bytes, the demuxer (a few containers
-// only), the decoder (a few codecs, no threads) and the scaler into an RGBA texture. The player
-// drives it frame by frame; the fuzzer drives it over whole inputs.
+// only), the decoder (a few codecs, no threads) and the scaler into RGBA pixels. It uses nothing of
+// the engine's but the limits, so it can live in the video module (see ClipModule.h); the player
+// drives it frame by frame through that module, the fuzzer over whole inputs.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
@@ -23,8 +23,11 @@ public:
     bool Open(const std::uint8_t* data, std::size_t size, const VideoLimits& limits, std::string* error);
     // Decodes the next frame ahead; false at the end (error empty) or on an error.
     bool DecodeAhead(std::string* error);
-    // Scales the frame decoded ahead into `target` (resized to the clip's fitted size).
-    bool Show(Texture2D& target, std::string* error);
+    // Scales the frame decoded ahead into `rgba`: Width() * Height() pixels, rows top to bottom.
+    bool Show(std::uint8_t* rgba, std::size_t bytes, std::string* error);
+    // The clip's size fitted into the limits (known once open).
+    int Width() const;
+    int Height() const;
 
     bool HasAhead() const;
     double AheadTime() const;

@@ -6,7 +6,8 @@
 #include <limits>
 #include <utility>
 
-#include "engine/backends/ffmpeg/FfmpegClip.h"
+#include "engine/backends/ffmpeg/ClipModule.h"
+#include "engine/backends/ffmpeg/VideoModule.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,8 +18,29 @@ namespace {
 constexpr int kMaxFramesPerUpdate = 8;
 }  // namespace
 
-FfmpegVideoPlayer::FfmpegVideoPlayer(VideoLimits limits)
-    : _limits(limits), _target(std::make_shared<Texture2D>(2, 2, "Video")) {
+// One open clip of the module, closed with it.
+struct FfmpegVideoPlayer::Clip {
+    const PdClipModule& m;
+    void* handle;
+    Clip(const PdClipModule& module, void* h) : m(module), handle(h) {}
+    ~Clip() { m.close(handle); }
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+
+    bool DecodeAhead(std::string* why) {
+        char error[256] = {};
+        const int rc = m.decodeAhead(handle, error, sizeof error);
+        if (rc < 0) *why = error[0] ? error : "the clip cannot be decoded";
+        return rc > 0;
+    }
+    bool HasAhead() const { return m.hasAhead(handle) != 0; }
+    double AheadTime() const { return m.aheadTime(handle); }
+    double FrameStep() const { return m.frameStep(handle); }
+    double Duration() const { return m.duration(handle); }
+};
+
+FfmpegVideoPlayer::FfmpegVideoPlayer(VideoLimits limits, const PdClipModule* module)
+    : _limits(limits), _module(module), _target(std::make_shared<Texture2D>(2, 2, "Video")) {
     _target->mipmaps = false;
     ClearTarget();
 }
@@ -60,19 +82,52 @@ bool FfmpegVideoPlayer::Open() {
         Fail("no clip was given");
         return false;
     }
-    auto decoder = std::make_unique<FfmpegClipDecoder>();
-    std::string why;
-    if (!decoder->Open(_bytes->data(), _bytes->size(), _limits, &why)) {
-        Fail(why);
+    if (!_module) _module = SharedClipModule();
+    if (!_module) {
+        Fail("no video decoder");
         return false;
     }
-    if (!decoder->DecodeAhead(&why) || !decoder->Show(*_target, &why)) {
+    const PdClipLimits limits{_limits.MaxSide, _limits.MaxDurationSeconds, _limits.MaxBytes};
+    char error[256] = {};
+    void* handle = _module->open(_bytes->data(), _bytes->size(), &limits, error, sizeof error);
+    if (!handle) {
+        Fail(error[0] ? error : "the clip cannot be opened");
+        return false;
+    }
+    _decoder = std::make_unique<Clip>(*_module, handle);
+    std::string why;
+    if (!_decoder->DecodeAhead(&why) || !ShowAhead(&why)) {
         Fail(why.empty() ? "the clip has no frame" : why);
         return false;
     }
-    _decoder = std::move(decoder);
     _time = 0;
     _lastShown = 0;
+    return true;
+}
+
+// The frame decoded ahead, into the target (resized to the clip's fitted size).
+bool FfmpegVideoPlayer::ShowAhead(std::string* why) {
+    const Clip& c = *_decoder;
+    if (!c.HasAhead()) return false;
+    const int w = c.m.width(c.handle), h = c.m.height(c.handle);
+    if (w <= 0 || h <= 0) {
+        *why = "the clip has no size";
+        return false;
+    }
+    Texture2D& target = *_target;
+    if (target.width() != w || target.height() != h) {
+        const bool filter = target.linearFilter;
+        target = Texture2D(w, h, target.name());
+        target.linearFilter = filter;
+        target.mipmaps = false;
+    }
+    std::vector<std::uint8_t>& px = target.pixels();
+    char error[256] = {};
+    if (c.m.show(c.handle, px.data(), px.size(), error, sizeof error) != 1) {
+        *why = error[0] ? error : "the clip's frame cannot be shown";
+        return false;
+    }
+    target.MarkChanged();
     return true;
 }
 
@@ -122,7 +177,7 @@ void FfmpegVideoPlayer::Update(float deltaSeconds) {
     if (deltaSeconds > 0 && std::isfinite(deltaSeconds)) _time += static_cast<double>(deltaSeconds);
     std::string why;
     for (int i = 0; i < kMaxFramesPerUpdate; ++i) {
-        FfmpegClipDecoder& d = *_decoder;
+        Clip& d = *_decoder;
         if (!d.HasAhead() && !d.DecodeAhead(&why)) {
             if (!why.empty()) {
                 Fail(why);
@@ -140,7 +195,7 @@ void FfmpegVideoPlayer::Update(float deltaSeconds) {
         }
         if (d.AheadTime() > _time) return;
         const double shown = d.AheadTime();
-        if (!d.Show(*_target, &why)) {
+        if (!ShowAhead(&why)) {
             Fail(why);
             return;
         }

@@ -1,18 +1,20 @@
 #pragma once
 // The video player over FFmpeg. Clips are read from memory through a bounded reader, only a few
 // containers and codecs are let in, the decoder runs on the calling thread (no worker threads of
-// FFmpeg's either), and frames are scaled into the target texture as RGBA.
+// FFmpeg's either), and frames are scaled into the target texture as RGBA. The decoding itself is
+// in the video module (VideoModule.h), loaded when the first clip is opened.
 #include <memory>
 
 #include "engine/video/VideoPlayer.h"
 
-namespace engine {
+struct PdClipModule;
 
-class FfmpegClipDecoder;
+namespace engine {
 
 class FfmpegVideoPlayer final : public IVideoPlayer {
 public:
-    explicit FfmpegVideoPlayer(VideoLimits limits = {});
+    // Without a module, the shared one (SharedClipModule) is taken when a clip is opened.
+    explicit FfmpegVideoPlayer(VideoLimits limits = {}, const PdClipModule* module = nullptr);
     ~FfmpegVideoPlayer() override;
     FfmpegVideoPlayer(const FfmpegVideoPlayer&) = delete;
     FfmpegVideoPlayer& operator=(const FfmpegVideoPlayer&) = delete;
@@ -32,17 +34,20 @@ public:
     double timeSeconds() const override { return _time; }
     const std::string& lastError() const override { return _error; }
 
-    // Installs this player as the runtime's video factory.
+    // Installs this player as the runtime's video factory (the module is not loaded yet).
     static void Install();
 
 private:
+    struct Clip;
     void Fail(std::string why);
     bool Open();
+    bool ShowAhead(std::string* why);
 
     VideoLimits _limits;
     std::shared_ptr<const std::vector<std::uint8_t>> _bytes;
     std::string _name;
-    std::unique_ptr<FfmpegClipDecoder> _decoder;
+    const PdClipModule* _module;
+    std::unique_ptr<Clip> _decoder;
     std::shared_ptr<Texture2D> _target;
     std::string _error;
     double _time = 0;

@@ -2,13 +2,19 @@
 // looping and rewinding go back to the first frame, and broken clips end in an error, never a crash.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backends/ffmpeg/ClipEncoder.h"
+#include "engine/backends/ffmpeg/ClipModule.h"
 #include "engine/backends/ffmpeg/FfmpegClip.h"
 #include "engine/backends/ffmpeg/FfmpegVideoPlayer.h"
+#include "engine/backends/ffmpeg/VideoModule.h"
 #include "engine/core/Runtime.h"
 
 namespace {
@@ -65,8 +71,11 @@ std::shared_ptr<const std::vector<std::uint8_t>> Share(std::vector<std::uint8_t>
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(b));
 }
 
+// The players decode through the decoder linked into this test, unless a test says otherwise.
 class VideoPlayerTest : public ::testing::Test {
 protected:
+    VideoPlayerTest() { engine::UseClipModule(engine::LinkedClipModule()); }
+    ~VideoPlayerTest() override { engine::UseClipModule(nullptr); }
     engine::Runtime rt{1};
 };
 
@@ -220,6 +229,71 @@ TEST_F(VideoPlayerTest, TheFactoryGivesTheInstalledPlayerOrOneThatFails) {
     FfmpegVideoPlayer::Install();
     auto real = engine::Video::CreatePlayer();
     EXPECT_NE(dynamic_cast<FfmpegVideoPlayer*>(real.get()), nullptr);
+}
+
+// The module the game loads from beside itself decodes as the linked decoder does.
+TEST_F(VideoPlayerTest, TheBuiltModuleLoadsAndPlaysAClip) {
+    std::string why;
+    const PdClipModule* module = engine::LoadClipModule(PD_TEST_VIDEO_MODULE, &why);
+    ASSERT_NE(module, nullptr) << why;
+    EXPECT_NE(module, engine::LinkedClipModule());
+    FfmpegVideoPlayer player({}, module);
+    Events ev;
+    ev.Watch(player);
+    player.SetSource(Share(CountingClip(3)), "module");
+    player.Prepare();
+    player.Update(0);
+    ASSERT_EQ(ev.prepared, 1) << ev.error;
+    EXPECT_EQ(player.targetTexture()->width(), 64);
+    EXPECT_EQ(FrameShown(player), 0);
+    player.Play();
+    player.Update(0.1f);
+    EXPECT_EQ(FrameShown(player), 1);
+    // Loading it again gives the same module.
+    EXPECT_EQ(engine::LoadClipModule(PD_TEST_VIDEO_MODULE, &why), module);
+}
+
+// What is not our module is refused with the reason, and a player without a module fails its clip
+// as a broken clip fails, without a crash.
+TEST_F(VideoPlayerTest, AMissingOrForeignModuleIsRefused) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pd_video_module_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "text.so") << "not a library";
+    Dl_info libc{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&dlopen), &libc), 0);
+    const struct {
+        std::filesystem::path path;
+        const char* reason;
+    } cases[] = {
+        {dir / "missing.so", "no such module"},
+        {"pitchdash-video.so", "not an absolute path"},
+        {"", "not an absolute path"},
+        {dir / "text.so", "text.so"},
+        {dir, "no such module"},
+        {libc.dli_fname, "not a video module"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(engine::LoadClipModule(c.path, &why), nullptr) << c.path;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.path << ": " << why;
+    }
+    std::filesystem::remove_all(dir);
+
+    // Without the module a clip fails as any unplayable clip does.
+    engine::UseClipModule(nullptr);
+    EXPECT_EQ(engine::ClipModulePath().filename(), "pitchdash-video.so");
+    engine::UseClipModuleFile(dir / "missing.so");
+    EXPECT_EQ(engine::SharedClipModule(), nullptr);
+    FfmpegVideoPlayer player;
+    Events ev;
+    ev.Watch(player);
+    player.SetSource(Share(CountingClip(1)), "none");
+    player.Prepare();
+    player.Update(0);
+    EXPECT_EQ(ev.errors, 1);
+    EXPECT_NE(ev.error.find("no video decoder"), std::string::npos) << ev.error;
+    EXPECT_FALSE(player.isPrepared());
+    engine::UseClipModuleFile(PD_TEST_VIDEO_MODULE);
 }
 
 }  // namespace
