@@ -33,6 +33,27 @@
 
 namespace {
 
+// An offscreen window and the GL renderer the render queue draws through while it lives.
+struct OffscreenRenderer {
+    OffscreenRenderer(int width, int height) {
+        engine::WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.offscreen = true;
+        o.vsync = false;
+        o.highDpi = false;
+        window = engine::Window::Create(o, &why);
+        if (window) renderer = engine::GLRenderer::Create(&why);
+        if (renderer) engine::RenderQueue::Get().SetBackend(renderer.get());
+    }
+    ~OffscreenRenderer() {
+        if (renderer) engine::RenderQueue::Get().SetBackend(nullptr);
+    }
+    std::string why;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GLRenderer> renderer;
+};
+
 float Luminance(engine::Color c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
@@ -77,18 +98,10 @@ FaceLight Measure(const engine::Camera& cam, const engine::Texture2D& shot,
 }
 
 TEST(MenuPreviewPicture, TheFaceInFrontIsLitEvenlyForBothGenders) {
-    engine::WindowOptions o;
-    o.width = 360;
-    o.height = 640;
-    o.offscreen = true;
-    o.vsync = false;
-    o.highDpi = false;
-    std::string why;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(o, &why);
-    if (!window) GTEST_SKIP() << "no GL context: " << why;
-    std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::Create(&why);
-    ASSERT_NE(renderer, nullptr) << why;
-    engine::RenderQueue::Get().SetBackend(renderer.get());
+    OffscreenRenderer gl(360, 640);
+    if (!gl.window) GTEST_SKIP() << "no GL context: " << gl.why;
+    ASSERT_NE(gl.renderer, nullptr) << gl.why;
+    engine::GLRenderer* renderer = gl.renderer.get();
     {
         Scenes::GameHarness h;
         ASSERT_TRUE(h.Boot());
@@ -129,7 +142,6 @@ TEST(MenuPreviewPicture, TheFaceInFrontIsLitEvenlyForBothGenders) {
             h.StepSeconds(2.0f);
         }
     }
-    engine::RenderQueue::Get().SetBackend(nullptr);
 }
 
 }  // namespace
@@ -138,18 +150,10 @@ TEST(MenuPreviewPicture, TheFaceInFrontIsLitEvenlyForBothGenders) {
 // no pixels drawn that the screen does not show, and none stretched.
 TEST(MenuPreviewPicture, TheTextureMatchesThePixelsItCovers) {
     for (const auto& [w, h] : {std::pair{360, 640}, std::pair{640, 360}}) {
-        engine::WindowOptions o;
-        o.width = w;
-        o.height = h;
-        o.offscreen = true;
-        o.vsync = false;
-        o.highDpi = false;
-        std::string why;
-        std::unique_ptr<engine::Window> window = engine::Window::Create(o, &why);
-        if (!window) GTEST_SKIP() << "no GL context: " << why;
-        std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::Create(&why);
-        ASSERT_NE(renderer, nullptr) << why;
-        engine::RenderQueue::Get().SetBackend(renderer.get());
+        OffscreenRenderer gl(w, h);
+        if (!gl.window) GTEST_SKIP() << "no GL context: " << gl.why;
+        ASSERT_NE(gl.renderer, nullptr) << gl.why;
+        engine::GLRenderer* renderer = gl.renderer.get();
         {
             Scenes::GameHarness harness;
             ASSERT_TRUE(harness.Boot());
@@ -172,6 +176,5 @@ TEST(MenuPreviewPicture, TheTextureMatchesThePixelsItCovers) {
             ASSERT_TRUE(engine::Screenshot::Capture(*renderer, rt, shot));
             EXPECT_EQ(shot.width(), rt.width());
         }
-        engine::RenderQueue::Get().SetBackend(nullptr);
     }
 }
