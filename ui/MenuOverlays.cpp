@@ -51,15 +51,8 @@ std::string WithIcon(const char* icon, const std::string& text) {
     return std::string(icon) + "  " + text;
 }
 
-// Labels that follow a change of language: bound to their key, after an icon for KI.
-engine::Text* K(engine::Text* text, const char* key) {
-    Localization::Locale::Bind(text, key);
-    return text;
-}
-engine::Text* KI(engine::Text* text, const char* icon, const char* key) {
-    Localization::Locale::BindMultikey(text, std::string("$") + icon + "  $|" + key, '|');
-    return text;
-}
+using S::K;
+using S::KI;
 
 GameObject* Column(const char* name, engine::Transform* parent) {
     GameObject* column = S::Node(name, parent, true);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/Locale.h"
 #include "ui/ClickSound.h"
 #include "ui/PressEffect.h"
 
@@ -141,6 +142,16 @@ ButtonParts MakeButton(std::string name, engine::Transform* parent, std::string_
     auto* press = parts.Root->AddComponent<PressEffect>();
     press->SetFace(Rect(faceObject), 12.0f);
     return parts;
+}
+
+engine::Text* K(engine::Text* text, const char* key) {
+    Localization::Locale::Bind(text, key);
+    return text;
+}
+
+engine::Text* KI(engine::Text* text, const char* icon, const char* key) {
+    Localization::Locale::BindMultikey(text, std::string("$") + icon + "  $|" + key, '|');
+    return text;
 }
 
 }  // namespace UI::Style

@@ -69,4 +69,8 @@ struct ButtonParts {
 ButtonParts MakeButton(std::string name, engine::Transform* parent, std::string_view caption, int fontSize,
                        engine::Color face, engine::Color text, engine::Vector2 size);
 
+// Labels that follow a change of language: bound to their key (after an icon, for KI).
+engine::Text* K(engine::Text* text, const char* key);
+engine::Text* KI(engine::Text* text, const char* icon, const char* key);
+
 }  // namespace UI::Style
