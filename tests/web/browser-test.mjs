@@ -300,14 +300,17 @@ async function main() {
     console.log(`web: page load to first frame ${(l1.first.t * 1000).toFixed(0)} ms, to the menu ${(l1.menu.t * 1000).toFixed(0)} ms`);
 
     // 2. Level 1 from the menu, with a click as a desktop player makes.
-    // Once the menu has settled (the map slides in): the same place twice running.
+    // Once the menu has settled (the map slides in): the same place twice running, with frames
+    // drawn in between (a loaded machine can hold the page's first frames for a second or more).
     let button = null;
-    for (let i = 0, last = ''; i < 100; i++) {
+    for (let i = 0, last = '', lastFrames = -1; i < 100; i++) {
       const p = (await centre('LevelButton_1')) || (await centre('PlayButton'));
-      if (p && String(p) === last) {
+      const frames = (await status()).frames;
+      if (p && String(p) === last && frames >= lastFrames + 10) {
         button = p;
         break;
       }
+      if (String(p) !== last) lastFrames = frames;
       last = String(p);
       await sleep(250);
     }

@@ -28,6 +28,13 @@ LevelCellView* BuildLevelCell(engine::Transform* parent, float width, float heig
     cell->_rt = cellRt;
     const Vector2 mid{0.5f, 0.5f};
 
+    // A tap anywhere in the cell's column takes the level, the gap a selected medal leaves above
+    // the play button included: behind everything else, so the medal and the play button still
+    // take their own presses (and a drag still moves the strip).
+    auto* hit = Art::Rect("Hit", cellRt->transform(), mid, {0, 80}, {260, 560});
+    hit->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color::clear());
+    hit->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([cell] { cell->Click(); });
+
     // The play button sits low in the cell; the medal rises off it when the cell is selected.
     auto* play = Art::Panel("Play", cellRt->transform(), mid, {0, -150}, {190, 96}, P::Pitch);
     // A player reads the play button under the selected level as the way in, so it starts it too.

@@ -128,6 +128,38 @@ TEST_F(LevelMapTest, PressingACellStartsItsLevelAndPicksWhereTheMapComesBack) {
     EXPECT_EQ(Centred(), 12);
 }
 
+// A player taps wherever the selected cell shows: its medal, its stars, the gap the raised medal
+// leaves above the play button, or the play button. Next door, a locked cell takes nothing.
+TEST_F(LevelMapTest, ATapAnywhereInTheSelectedCellStartsItsLevel) {
+    struct Case {
+        const char* where;
+        engine::Vector2 at;  // from the centre of the current level's cell
+        bool starts;
+    };
+    const Case cases[] = {
+        {"medal", {0, 240}, true},
+        {"stars", {0, 80}, true},
+        {"gap", {0, -40}, true},
+        {"play button", {0, -150}, true},
+        {"locked cell's gap", {324, -40}, false},
+        {"between the cells", {162, -40}, false},
+    };
+    Build(12);
+    const engine::Vector2 centre{540, 700};
+    for (const Case& c : cases) {
+        started.clear();
+        engine::ui::PressAt(centre + c.at);
+        Screen::Frames(2);
+        EXPECT_EQ(started == std::vector<int64_t>{12}, c.starts) << c.where;
+    }
+    // A drag that begins in the gap still moves the strip, and starts nothing.
+    started.clear();
+    engine::ui::Drag(centre + engine::Vector2{0, -40}, centre + engine::Vector2{330, -40}, 8);
+    Screen::Seconds(2.0f);
+    EXPECT_LT(Centred(), 12);
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(LevelMapTest, AStarsChangeShowsAtOnceOnAVisibleCell) {
     Build(3);
     LevelCellView* cell = map->CurrentCell();
