@@ -63,6 +63,7 @@
 #include "profile/PlayerProfileUtility.h"
 #include "scenes/MatchScene.h"
 #include "scenes/harness/GameHarness.h"
+#include "scenes/models/Textures.h"
 #include "services/NativeLogin.h"
 #include "services/Prefs.h"
 #include "services/Web.h"
@@ -470,6 +471,9 @@ int RunGame(const AppOptions& o) {
     // reading touches nothing of the runtime's). A run that names a level waits for it here, so that
     // a level the game lacks is refused before any window opens.
     std::future<Configs::LoadedContent> loading = std::async(std::launch::async, Configs::LoadShippedContent);
+    // The pitch's textures too, which the main scene paints otherwise in its first frame (joined
+    // when the run ends, at the latest).
+    std::future<void> painting = std::async(std::launch::async, Models::Textures::PaintAheadOfUse);
     std::shared_ptr<const Configs::GameConfig> config;
     // False with the reason told when the content cannot be used.
     auto takeContent = [&loading, &config, &o]() -> int {
@@ -636,7 +640,14 @@ int RunGame(const AppOptions& o) {
         // SDL_mixer, or silently without a device.
         if (frame == 2 && (!shot || StrictAssets()))
             engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
-        if (menuMs < 0.0 && !Preloading::Preloader::IsActive()) menuMs = MillisecondsSinceLaunch();
+        // The menu's banner opens a clip in its first frame: the decoder's libraries are mapped
+        // meanwhile, off the main thread.
+        if (frame == 2) engine::FfmpegVideoPlayer::PreloadModule();
+        // The preloader lets go a frame before the main scene is built: this is its first drawn frame.
+        if (menuMs < 0.0 && !Preloading::Preloader::IsActive())
+            if (const engine::Scene* active = engine::SceneManager::GetActiveScene();
+                active && active->buildIndex() == 1)
+                menuMs = MillisecondsSinceLaunch();
         std::int64_t played = -1;
         if (LevelDirector* d = director.get()) played = d->LevelFrames();
         if (ScreenDirector* d = screens.get()) played = d->LevelFrames();

@@ -285,11 +285,14 @@ int main(int argc, char** argv) {
         // The sound device opens once the first picture is up; the browser lets it play from the
         // first tap (SDL resumes its audio context on the first gesture).
         if (frame == 2) engine::AudioManager::SetBackend(std::make_unique<engine::MixerAudioBackend>());
-        if (!g.menuTold && !Preloading::Preloader::IsActive()) {
+        UI::GameUIManager* ui = UI::GameUIManager::Instance();
+        // Once the menu's own first frame is drawn: the preloader lets go a frame or more before
+        // the menu's scene is built.
+        if (!g.menuTold && !Preloading::Preloader::IsActive() && ui &&
+            ui->CurrentState() == UI::GameUIManager::State::MainMenu) {
             g.menuTold = true;
             Tell("menu");
         }
-        UI::GameUIManager* ui = UI::GameUIManager::Instance();
         if (g.startLevel > 0 && !g.startPressed && ui && !ui->MainMenuLevels().empty()) {
             const auto& levels = ui->MainMenuLevels();
             const auto index = static_cast<std::size_t>(g.startLevel - 1) < levels.size()

@@ -446,4 +446,13 @@ const shared_ptr<Texture2D>& ScreenTexture() {
     return slot;
 }
 
+void PaintAheadOfUse() {
+    for (size_t i = 0; i < static_cast<size_t>(Grass::Count); ++i)
+        Shared(kGrassSlot + i, [i] { return MakeGrass(static_cast<Grass>(i)); });
+    for (Markup kind : {Markup::Goal, Markup::Center, Markup::Looping})
+        Shared(kMarkupSlot + static_cast<size_t>(kind), [kind] { return MakeMarkup(kind); });
+    Shared(kNetSlot, MakeNet);
+    Shared(kCoinSlot, MakeCoin);
+}
+
 }  // namespace Models::Textures

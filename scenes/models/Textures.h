@@ -27,4 +27,9 @@ const std::shared_ptr<engine::Texture2D>& BoardTexture(int index);
 const std::shared_ptr<engine::Texture2D>& ScreenTexture();
 int BoardCount();
 
+// Paints the pitch's grass and markings, the net and the coin into the process's store, touching
+// nothing of any runtime, so that a thread can do it while the window comes up. (The boards and the
+// screen draw text, which is not for other threads, and are painted when first asked for.)
+void PaintAheadOfUse();
+
 }  // namespace Models::Textures

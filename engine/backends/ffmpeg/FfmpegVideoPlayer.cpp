@@ -51,6 +51,10 @@ void FfmpegVideoPlayer::Install() {
     Video::Use([](const VideoLimits& limits) { return std::make_unique<FfmpegVideoPlayer>(limits); });
 }
 
+void FfmpegVideoPlayer::PreloadModule() {
+    PreloadClipModule();
+}
+
 void FfmpegVideoPlayer::SetSource(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string name) {
     _decoder.reset();
     _bytes = std::move(bytes);

@@ -36,6 +36,9 @@ public:
 
     // Installs this player as the runtime's video factory (the module is not loaded yet).
     static void Install();
+    // Starts loading the module on a thread of its own, so that the first clip does not stall a
+    // frame for it; a clip opened sooner waits for that load to finish.
+    static void PreloadModule();
 
 private:
     struct Clip;

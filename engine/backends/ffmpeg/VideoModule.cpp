@@ -3,7 +3,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -16,15 +18,31 @@ namespace {
 
 std::atomic<const PdClipModule*> gOverride{nullptr};
 
+struct Tried {
+    const PdClipModule* module = nullptr;  // null where the file failed
+    std::string why;
+    bool told = false;  // the failure is logged once, from a player's thread (never the preloader's)
+};
+
 struct Shared {
     std::mutex mutex;
-    std::filesystem::path file;                                  // empty: beside the executable
-    std::map<std::filesystem::path, const PdClipModule*> tried;  // null where a file failed
+    std::filesystem::path file;  // empty: beside the executable
+    std::map<std::filesystem::path, Tried> tried;
 };
 
 Shared& S() {
-    static Shared shared;
-    return shared;
+    // Never destroyed: the preloading thread may still hold it while the process exits.
+    static Shared* shared = new Shared;
+    return *shared;
+}
+
+Tried& Load(Shared& shared) {
+    const std::filesystem::path path = shared.file.empty() ? ClipModulePath() : shared.file;
+    if (auto it = shared.tried.find(path); it != shared.tried.end()) return it->second;
+    Tried t;
+    t.why = "the game's own location is unknown";
+    t.module = path.empty() ? nullptr : LoadClipModule(path, &t.why);
+    return shared.tried[path] = std::move(t);
 }
 
 }  // namespace
@@ -65,13 +83,21 @@ const PdClipModule* SharedClipModule() {
     if (const PdClipModule* m = gOverride.load()) return m;
     Shared& shared = S();
     std::lock_guard<std::mutex> lock(shared.mutex);
-    const std::filesystem::path path = shared.file.empty() ? ClipModulePath() : shared.file;
-    if (auto it = shared.tried.find(path); it != shared.tried.end()) return it->second;
-    std::string why = "the game's own location is unknown";
-    const PdClipModule* module = path.empty() ? nullptr : LoadClipModule(path, &why);
-    if (!module) Log::Warning("Video: no clips will play (the video module: " + why + ")");
-    shared.tried[path] = module;
-    return module;
+    Tried& t = Load(shared);
+    if (!t.module && !t.told) {
+        t.told = true;
+        Log::Warning("Video: no clips will play (the video module: " + t.why + ")");
+    }
+    return t.module;
+}
+
+void PreloadClipModule() {
+    if (gOverride.load()) return;
+    std::thread([] {
+        Shared& shared = S();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        Load(shared);
+    }).detach();
 }
 
 void UseClipModule(const PdClipModule* module) {

@@ -23,6 +23,10 @@ const PdClipModule* LoadClipModule(const std::filesystem::path& path, std::strin
 // for each file) when it cannot be had.
 const PdClipModule* SharedClipModule();
 
+// Loads the shared module on a thread of its own; SharedClipModule waits for that load if it is
+// still running, and logs its failure.
+void PreloadClipModule();
+
 // Puts `module` in place of the file (tests and tools that link the decoder); null goes back to it.
 void UseClipModule(const PdClipModule* module);
 // Where the tests, built apart from the game, find the module (a path fixed at build time); empty

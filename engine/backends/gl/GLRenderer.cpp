@@ -35,6 +35,23 @@ static_assert(sizeof(DynamicVertex) == 24);
 constexpr int kInstanceFloats = 20;  // model matrix, tint
 constexpr size_t kUploadScratchBytes = 256 * 1024;
 
+// The next mipmap level: each texel the mean of the 2x2 block above it (an odd last row or
+// column is used twice), as glGenerateMipmap's box filter makes it.
+void HalveRgba(const uint8_t* src, int w, int h, uint8_t* dst, int nw, int nh) {
+    for (int y = 0; y < nh; ++y) {
+        const uint8_t* r0 = src + static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4;
+        const uint8_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
+        uint8_t* out = dst + static_cast<size_t>(y) * nw * 4;
+        for (int x = 0; x < nw; ++x) {
+            const size_t a = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
+            const size_t b = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
+            for (int c = 0; c < 4; ++c)
+                out[x * 4 + c] =
+                    static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+        }
+    }
+}
+
 struct Program {
     GLuint id = 0;
     bool failed = false;  // a lazily built program that could not be: its draws are skipped
@@ -130,6 +147,9 @@ struct GLRenderer::Impl {
     std::vector<uint32_t> batchOffset;  // first instance of each batch
     std::vector<float> shadowData;
     std::vector<uint8_t> scratch;
+    std::vector<uint8_t> mipBuffers[2];
+    // One level of the bound texture from top-first rows, through `scratch` in strips.
+    void UploadLevel(int level, const uint8_t* rows, int w, int h);
     UIMesh uiMesh;
     struct UIRange {
         uint32_t firstBatch = 0, endBatch = 0;
@@ -381,6 +401,21 @@ void GLRenderer::Impl::FlushPending() {
     pending.clear();
 }
 
+void GLRenderer::Impl::UploadLevel(int level, const uint8_t* rows, int w, int h) {
+    // In strips through a small buffer, so an upload never holds a second copy of a big texture.
+    const size_t row = static_cast<size_t>(w) * 4;
+    const int strip = std::clamp(static_cast<int>(kUploadScratchBytes / row), 1, h);
+    scratch.resize(row * static_cast<size_t>(strip));
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int y0 = 0; y0 < h; y0 += strip) {
+        const int n = std::min(strip, h - y0);
+        for (int k = 0; k < n; ++k)
+            std::memcpy(&scratch[static_cast<size_t>(k) * row],
+                        &rows[static_cast<size_t>(h - 1 - y0 - k) * row], row);
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, y0, w, n, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    }
+}
+
 GLuint GLRenderer::Impl::TextureName(const Texture2D* t) {
     if (!t) return whiteTex;
     if (t->renderTarget) {
@@ -402,22 +437,29 @@ GLuint GLRenderer::Impl::TextureName(const Texture2D* t) {
     glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
     // GL's first row is the bottom one: upload the rows reversed so that v = 0 is the image's bottom.
     int w = tex->width(), h = tex->height();
-    // In strips through a small buffer, so an upload never holds a second copy of a big texture.
-    const size_t row = static_cast<size_t>(w) * 4;
-    const int strip = std::clamp(static_cast<int>(kUploadScratchBytes / row), 1, h);
-    scratch.resize(row * static_cast<size_t>(strip));
-    const auto& px = t->pixels();  // read only: shared pixels stay shared
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    for (int y0 = 0; y0 < h; y0 += strip) {
-        const int n = std::min(strip, h - y0);
-        for (int k = 0; k < n; ++k)
-            std::memcpy(&scratch[static_cast<size_t>(k) * row],
-                        &px[static_cast<size_t>(h - 1 - y0 - k) * row], row);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, n, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
-    }
+    const auto& px = t->pixels();  // read only: shared pixels stay shared
+    UploadLevel(0, px.data(), w, h);
     bool mips = tex->mipmaps && tex->linearFilter && (w > 1 || h > 1);
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) {
+        // Made here rather than by glGenerateMipmap: a software driver compiles a blit shader for
+        // it on the spot, which cost the menu's first frame more than all of its other uploads.
+        const uint8_t* from = px.data();
+        int level = 0;
+        while (w > 1 || h > 1) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            std::vector<uint8_t>& to = mipBuffers[level % 2];
+            to.resize(static_cast<size_t>(nw) * nh * 4);
+            HalveRgba(from, w, h, to.data(), nw, nh);
+            UploadLevel(++level, to.data(), nw, nh);
+            from = to.data();
+            w = nw;
+            h = nh;
+        }
+        // The next big texture may not need them.
+        for (auto& b : mipBuffers)
+            std::vector<uint8_t>().swap(b);
+    }
     GLint mag = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
     GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);

@@ -294,6 +294,41 @@ TEST_P(Offscreen, RenderTextureFeedsARawImage) {
     EXPECT_NEAR(back.GetPixel(10, 10).g, 128.0f / 255.0f, 0.01f);
 }
 
+// A texture drawn at an eighth of its size reads its third mipmap level: each level must hold the
+// means of the one above, the right way up.
+TEST_P(Offscreen, AMinifiedTextureShowsTheMeanOfItsTexelsTheRightWayUp) {
+    constexpr int n = 128;
+    auto tex = std::make_shared<Texture2D>(n, n, "Mips");
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // Left: black with a white line every eight columns, a quarter of them (sampled without
+            // mipmaps, the screen's pixels land between two black columns); right: red over blue
+            // (row 0 is the top).
+            Color c = x < n / 2 ? (x % 8 >= 6 ? Color::white() : Color::black())
+                                : (y < n / 2 ? Color::FromBytes(255, 0, 0) : Color::FromBytes(0, 0, 255));
+            tex->SetPixel(x, y, c);
+        }
+    Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
+    cam->SetClearFlags(Camera::ClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::black());
+    UIDrawList ui;
+    UIQuad q = Square(20, 20, n / 8, Color::white());
+    q.texture = tex.get();
+    ui.Add(q);
+    Runtime::Current().AddHook(FramePhase::Render, 0, [&] { RenderQueue::Get().SubmitUI(ui, nullptr); });
+    Texture2D t = Shot();
+    for (int y : {22, 25, 30, 33}) {
+        const Rgb grey = AtUI(t, 24, y);
+        EXPECT_NEAR(grey.r, 64, 6) << y;
+        EXPECT_NEAR(grey.g, 64, 6) << y;
+    }
+    const Rgb top = AtUI(t, 32, 33), bottom = AtUI(t, 32, 22);
+    EXPECT_GT(top.r, 240);
+    EXPECT_LT(top.b, 15);
+    EXPECT_GT(bottom.b, 240);
+    EXPECT_LT(bottom.r, 15);
+}
+
 TEST_P(Offscreen, PngRoundTrip) {
     Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
     cam->SetClearFlags(Camera::ClearFlags::SolidColor);

@@ -5,5 +5,6 @@
 namespace engine {
 
 void FfmpegVideoPlayer::Install() {}
+void FfmpegVideoPlayer::PreloadModule() {}
 
 }  // namespace engine
