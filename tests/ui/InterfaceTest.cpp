@@ -7,7 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UITest.h"
 #include "framework/Hub.h"
 #include "match/GameManager.h"
 #include "match/GoalKeeper.h"
@@ -102,6 +104,22 @@ TEST(InterfaceStates, GoingHomeDuringTheFailureNoticeOpensNoOfferOverTheMenu) {
     EXPECT_EQ(b.ui->CurrentState(), State::MainMenu);
     EXPECT_FALSE(section->HealthEnd()->IsShowing());
     EXPECT_FALSE(b.h.IsShown("HealthEndPopup"));
+}
+
+// "Ready? Tap to pass" is up when the level starts and goes with the first pass, not a second later.
+TEST(InterfaceStates, TheReadyNoticeGoesWithTheFirstPass) {
+    Booted b;
+    ASSERT_TRUE(b.h.StartLevel(0));
+    engine::GameObject* notice = engine::ui::FindUIObject("LevelStartNotice");
+    ASSERT_NE(notice, nullptr);
+    auto* group = notice->GetComponent<engine::CanvasGroup>();
+    b.h.PlanTaps({0.6f});
+    b.h.StepSeconds(0.55f);
+    EXPECT_GT(group->alpha(), 0.9f) << "shown as the level starts";
+    ASSERT_TRUE(b.h.StepUntil([&] { return Count(b.h, Kind::PassStarted) > 0; }, 2.0f));
+    b.h.StepSeconds(0.55f);
+    EXPECT_LT(b.h.LevelElapsed(), 1.5f) << "before the notice's own time is up";
+    EXPECT_EQ(group->alpha(), 0.0f);
 }
 
 TEST(InterfaceStates, AMissAndATimeOutShowTheNoticeFirstThenTheirOwnOfferWithTheHeaderHidden) {

@@ -113,6 +113,10 @@ void GameUISection::Subscribe() {
                     Localization::Locale::BindMultikey(
                         t, "level|$ " + std::to_string(g->CurrentLevelIndex() + 1) + "$", '|');
         });
+        // "Ready? Tap to pass" goes with the first kick rather than staying over the play.
+        gm->PassStarted.Add(this, [this](bool) {
+            if (LevelStartPopUp* p = _levelStartPopUp.get()) p->Dismiss();
+        });
         gm->GoalScored.Add(this, [this] {
             PhysicalBackButton::ResetBackButtonCallback();
             if (engine::GameObject* b = _blocker.get()) b->SetActive(true);

@@ -113,14 +113,17 @@ void TimedNotice::OnHideComplete() {
     }
 }
 
+void LevelStartPopUp::Dismiss() {
+    if (!_running && !_isShowingInternal) return;
+    _isShowingInternal = false;
+    _timer = 0.0f;
+    FadeOut();
+    StopUpdates();
+}
+
 void LevelStartPopUp::Awake() {
     TimedNotice::Awake();
-    _mainMenuClick = UI::GameUIManager::MainMenuClick().Subscribe([this] {
-        _isShowingInternal = false;
-        _timer = 0.0f;
-        FadeOut();
-        StopUpdates();
-    });
+    _mainMenuClick = UI::GameUIManager::MainMenuClick().Subscribe([this] { Dismiss(); });
     _mainMenuClick.AddTo(this);
 }
 

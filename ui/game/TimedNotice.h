@@ -52,6 +52,8 @@ protected:
 class LevelStartPopUp : public TimedNotice {
 public:
     void Init() { StartCycle(); }
+    // Fades out now: the player has done what it asks (or left the level).
+    void Dismiss();
     void Awake() override;
 };
 
