@@ -3,9 +3,11 @@
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
 # clang 14 miscompiles ordinary calls it turns into tail calls (a by-value argument left pointing
 # into the frame it has just dropped): only the coroutines' own transfers are tail calls.
+# Exceptions are WebAssembly's own: the JavaScript kind sent every call that may throw through a
+# JavaScript trampoline, which took nearly half of the page's time while the menu was built.
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/cmake/web/include/pd_web_compat.h -mtail-call -fno-optimize-sibling-calls
-                    -fexceptions)
-add_link_options(-mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1)
+                    -fwasm-exceptions)
+add_link_options(-mtail-call -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 # The C library's missing calls, in every executable.
 add_library(pd_web_compat STATIC ${CMAKE_SOURCE_DIR}/cmake/web/compat.c)
 link_libraries(pd_web_compat)
