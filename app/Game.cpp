@@ -592,11 +592,16 @@ int RunGame(const AppOptions& o) {
             {static_cast<engine::UIKeyInput::Key>(e.key), e.down, e.repeat});
     };
     engine::GLRenderer* renderer = nullptr;
-    double windowMs = -1.0;
+    double windowMs = -1.0, colourMs = -1.0;
     int status = 0;
-    loop.onStart = [&](engine::Window&, engine::GLRenderer& r) {
+    loop.onStart = [&](engine::Window& window, engine::GLRenderer& r) {
         windowMs = MillisecondsSinceLaunch();
         renderer = &r;
+        // The loading screen's ground at once: the first scene frame (fonts, textures, the driver
+        // compiling its first shaders) takes a few tens of milliseconds more.
+        r.ClearScreen(Preloading::kSplashColor);
+        window.SwapBuffers();
+        colourMs = MillisecondsSinceLaunch();
 #ifdef PD_DEBUG_PANEL
         DebugPanel::Install(o.debugPanel);
 #endif
@@ -655,11 +660,11 @@ int RunGame(const AppOptions& o) {
         if (!checkedSounds) {
             checkedSounds = true;
             if (firstFrameMs >= 0.0)
-                std::fprintf(
-                    stderr,
-                    "startup: window %.1f ms, first frame %.1f ms, first frame of the main scene %.1f ms, "
-                    "first frame of play %.1f ms after launch\n",
-                    windowMs, firstFrameMs, menuMs, MillisecondsSinceLaunch());
+                std::fprintf(stderr,
+                             "startup: window %.1f ms, its colour %.1f ms, first frame %.1f ms, first frame "
+                             "of the main "
+                             "scene %.1f ms, first frame of play %.1f ms after launch\n",
+                             windowMs, colourMs, firstFrameMs, menuMs, MillisecondsSinceLaunch());
             if (!CheckBuiltInSounds()) {
                 status = 1;
                 engine::Application::Quit();

@@ -33,7 +33,7 @@ constexpr engine::Color Rgb(int r, int g, int b, float a = 1.0f) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
             a};
 }
-constexpr engine::Color kGrass = Rgb(6, 171, 95);
+constexpr engine::Color kGrass = kSplashColor;
 constexpr engine::Color kGrassDark = Rgb(5, 150, 83);
 constexpr engine::Color kLine = Rgb(250, 252, 255, 0.85f);
 constexpr engine::Color kBoard = Rgb(18, 32, 70);

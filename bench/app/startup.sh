@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up of the game window, offscreen (no display needed): milliseconds after exec to the window,
-# the first frame (the preloader's picture), the menu's first frame (runs that open on the menu) and
+# its first picture (the loading screen's colour), the first frame (the preloader's picture), the menu's first frame (runs that open on the menu) and
 # the first frame of play (runs that go straight into level 1), as medians of N runs of each (default 7).
 # Usage: bench/app/startup.sh [GAME] [WxH]
 set -euo pipefail
@@ -22,5 +22,6 @@ for _ in $(seq "$runs"); do
 done
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 field() { sed -n "s/.*$2 \([0-9.]*\) ms.*/\1/p" "$1" | median; }
-echo "medians of $runs runs at $size: window $(field "$menu" window) ms, first frame $(field "$menu" 'first frame') ms," \
+echo "medians of $runs runs at $size: window $(field "$menu" window) ms, its colour $(field "$menu" 'its colour') ms," \
+  "first frame $(field "$menu" 'first frame') ms," \
   "menu $(field "$menu" 'main scene') ms, first frame of play $(field "$play" 'of play') ms"

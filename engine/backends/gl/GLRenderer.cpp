@@ -1041,6 +1041,13 @@ void GLRenderer::Finish() {
     glFinish();
 }
 
+void GLRenderer::ClearScreen(Color color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void GLRenderer::Render(const FrameDrawList& f) {
     Impl& I = *_impl;
     I.FlushPending();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/RenderQueue.h"
 
@@ -42,6 +43,8 @@ public:
     const std::string& rendererString() const;
     // Blocks until the GPU has finished the frame (for timing).
     void Finish();
+    // Fills the screen with one colour (a window's very first picture, before any scene is drawn).
+    void ClearScreen(Color color);
 
     struct Impl;
 
